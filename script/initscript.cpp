@@ -1,0 +1,8 @@
+// Placeholder until the script reader lands: reads nothing.
+#include "script/script.h"
+
+CScript script;
+
+void CScript::init(const char*)
+{
+}

@@ -1,0 +1,37 @@
+// The script: preprocessed lines while reading, the option block's sync tracks, the timeline
+// lines with their start times, and the live scene list with the cursors that walk it.
+#pragma once
+
+#include "script/scene.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct SYNC {
+    int32_t track;         // track of the template scene to play
+    int32_t duration;      // ms until the next entry
+};
+
+class CScript {
+public:
+    std::vector<std::string> lines;
+    std::map<std::string, std::string> defines;
+    std::map<std::string, int32_t> constants;
+    std::vector<std::string> sceneLines;
+    std::vector<int32_t> startTimes;
+    int32_t nextLine = 0;
+    std::vector<CScene> scenes;
+    std::vector<CScene>::iterator current{};
+    std::vector<CScene>::iterator search{};
+    std::vector<std::vector<SYNC>> syncs;
+    std::vector<SYNC>::iterator syncCursor{};
+
+    void init(const char* path);   // script/initscript.cpp
+    void defineInit();             // script/initscript.cpp
+    void optionParse();            // script/initscript.cpp
+    void parse();                  // script/script.cpp
+};
+
+extern CScript script;

@@ -1,0 +1,29 @@
+// Running the player (or any program) as a child process in a folder of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+    int status = -1;        // exit status, or -1 when killed by a signal or timed out
+    int signal = 0;         // the signal that ended it, if any
+    bool timedOut = false;
+    std::string out;        // standard output
+    std::string err;        // standard error
+};
+
+// Starts argv[0] with the extra environment settings ("NAME=value") in cwd; kills it after
+// timeoutMs. onStart, when given, runs in the parent with the child's pid once it runs.
+ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& cwd,
+                         const std::vector<std::string>& env = {}, int timeoutMs = 20000,
+                         void (*onStart)(int pid, void* ctx) = nullptr, void* ctx = nullptr);
+
+// A new empty folder under /tmp, removed by removeTree.
+std::string makeTempDir();
+void removeTree(const std::string& path);
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
+// The path of the built player program.
+std::string playerPath();
