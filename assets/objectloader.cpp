@@ -21,7 +21,7 @@ int getObjectNum(std::string name)
 
 int filelength(int fd)
 {
-    struct stat st;
+    struct stat st {};
     fstat(fd, &st);
     return static_cast<int>(st.st_size);
 }
