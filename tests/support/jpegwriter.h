@@ -1,0 +1,20 @@
+// JPEG fixtures encoded with libjpeg.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class JpegKind {
+    Baseline,     // RGB in, YCbCr baseline file
+    Progressive,  // RGB in, progressive file
+    Grey,         // one byte a pixel in, greyscale file
+    Cmyk,         // four bytes a pixel in (C, M, Y, K as the reader sees them), CMYK file
+};
+
+// The bytes of a JPEG file of the given pixels, rows top first.
+std::string encodeJpeg(int width, int height, const std::vector<uint8_t>& pixels,
+                       JpegKind kind = JpegKind::Baseline, int quality = 95);
+
+// A solid-colour RGB image of width by height pixels, as encodeJpeg takes it.
+std::vector<uint8_t> solidRgb(int width, int height, uint8_t r, uint8_t g, uint8_t b);
