@@ -1,13 +1,247 @@
-// Placeholder until the frame player lands: clears and swaps.
+// The frame player: frame state and projection, the parse trigger, the walk over the scene list
+// with sync re-triggering and erasure, the drawing of each running scene, and the swap.
 #include "script/effect.h"
+
+#include "assets/objectloader.h"
+#include "script/script.h"
+#include "shell/camera.h"
+#include "shell/init.h"
+#include "shell/timer.h"
 
 #include <GL/gl.h>
 #include <SDL/SDL.h>
+#include <cstdint>
+#include <vector>
 
 CEffect effect;
+CBezier scene1;   // zero until the parser copies a scene-number-1 line into it
+CKnot scene2;
+
+namespace {
+
+int32_t wrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// The sync track a sync scene plays, or null when its index names no track or a track
+// without entries: such a scene plays its own line and is never re-triggered.
+const std::vector<SYNC>* syncEntries(const CScene& s)
+{
+    if (s.syncTrack < 0 || static_cast<std::size_t>(s.syncTrack) >= script.syncs.size())
+        return nullptr;
+    const std::vector<SYNC>& entries = script.syncs[s.syncTrack];
+    return entries.empty() ? nullptr : &entries;
+}
+
+// The first record of the list on the given track, whatever it is (templates, running
+// scenes, finished ones not yet erased, the sync scene itself).
+CScene* findTemplate(int32_t track)
+{
+    for (script.search = script.scenes.begin(); script.search != script.scenes.end();
+         ++script.search)
+        if (script.search->track == track)
+            return &*script.search;
+    return nullptr;
+}
+
+void setFrameProjection()
+{
+    glLoadIdentity();
+    glFrustum(-1.33, 1.33, -1, 1, 1.5, 10000);
+    camera.render();
+}
+
+void drawQuad(float x0, float y0, float x1, float y1)
+{
+    glBegin(GL_QUADS);
+        glTexCoord2f(0, 1);
+        glVertex2f(x0, y0);
+        glTexCoord2f(0, 0);
+        glVertex2f(x0, y1);
+        glTexCoord2f(1, 0);
+        glVertex2f(x1, y1);
+        glTexCoord2f(1, 1);
+        glVertex2f(x1, y0);
+    glEnd();
+}
+
+}  // namespace
+
+// The schedule is kept in syncTime, the sum of the durations played since the first trigger,
+// so late frames never make it drift; at most one entry is triggered per frame.
+SceneStep sceneBookkeeping(std::size_t i)
+{
+    CScene& s = script.scenes[i];
+    int32_t now = timer.elapsed;
+    const std::vector<SYNC>* entries = s.isSync ? syncEntries(s) : nullptr;
+    if (entries) {
+        if (s.syncIndex == -1) {
+            s.syncIndex = 0;
+            SYNC e = (*entries)[0];
+            if (CScene* r = findTemplate(e.track)) {
+                s.copy(*r);
+                s.startTime = now;
+                s.syncTime = wrapAdd(now, e.duration);
+                s.endTime = s.syncTime;
+            }
+            s.syncIndex = 1;
+        }
+        if (s.syncIndex < 0 || static_cast<std::size_t>(s.syncIndex) >= entries->size())
+            s.syncIndex = 0;
+    }
+
+    if (!s.isRunning()) {
+        if (s.isInsync)
+            return SceneStep::Kept;
+        script.scenes.erase(script.scenes.begin() + i);
+        return SceneStep::Erased;
+    }
+
+    if (entries && now >= s.endTime) {
+        SYNC e = (*entries)[s.syncIndex];
+        if (CScene* r = findTemplate(e.track)) {
+            s.copy(*r);
+            s.startTime = now;
+            s.syncTime = wrapAdd(s.syncTime, e.duration);
+            s.endTime = s.syncTime;
+        }
+        s.syncIndex++;
+    }
+    return SceneStep::Draw;
+}
+
+// Screen pixels with the origin at the bottom left. The rotation comes before the orthographic
+// projection, so it turns the whole screen about its centre.
+void drawImageScene(CScene& s)
+{
+    glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+        s.imgUpdate();
+        glBlendFunc(s.blendSrc, s.blendDst);
+        glEnable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glPushMatrix();
+            if (s.useRotate)
+                glRotatef(s.angle, s.axis.x, s.axis.y, s.axis.z);
+            glOrtho(0, static_cast<double>(einit.width), 0, static_cast<double>(einit.height), 0, 1);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            if (s.useColor)
+                glColor4f(s.color.x, s.color.y, s.color.z, s.opacity);
+            else if (s.useOpacity)
+                glColor4f(1, 1, 1, s.opacity);
+
+            int32_t w = s.imageWidth, h = s.imageHeight;
+            double x0 = 0, y0 = 0, x1, y1;
+            if (s.useCenter) {
+                x0 = einit.width - (einit.width / 2 + w / 2);
+                y0 = einit.height - (einit.height / 2 + h / 2);
+            }
+            if (s.useMove) {
+                x0 = s.position.x;
+                y0 = s.position.y;
+            }
+            if (s.useScale) {
+                x0 = x0 - 0.5 * (s.scale.x - 1.0) * w;
+                y0 = y0 - 0.5 * (s.scale.y - 1.0) * h;
+                x1 = x0 + static_cast<double>(s.scale.x) * w;
+                y1 = y0 + static_cast<double>(s.scale.y) * h;
+            } else {
+                x1 = x0 + w;
+                y1 = y0 + h;
+            }
+            float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
+            float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+
+            // A negative id is a file that is not loaded: its quad is left out rather than
+            // drawn with whatever texture happens to be bound.
+            if (s.useMask && s.maskId >= 0) {
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s.maskId));
+                drawQuad(fx0, fy0, fx1, fy1);
+            }
+            if (s.objectId >= 0) {
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(s.objectId));
+                drawQuad(fx0, fy0, fx1, fy1);
+            }
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+    glPopAttrib();
+    setFrameProjection();
+}
 
 void CEffect::DrawGLScene()
 {
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glLineWidth(3.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Every transform of the frame multiplies onto the projection; the modelview stays the
+    // identity, so sphere mapping sees the objects' own normals.
+    glMatrixMode(GL_PROJECTION);
+    setFrameProjection();
+
+    if (scene2.isRunning())
+        scene2.Knot();
+
+    if (script.nextLine >= 0 && static_cast<std::size_t>(script.nextLine) < script.startTimes.size() &&
+        timer.elapsed >= script.startTimes[script.nextLine])
+        script.parse();
+
+    for (std::size_t i = 0; i < script.scenes.size();) {
+        SceneStep step = sceneBookkeeping(i);
+        if (step == SceneStep::Erased)
+            continue;
+        if (step == SceneStep::Kept) {
+            i++;
+            continue;
+        }
+        CScene& s = script.scenes[i];
+
+        // Switched off in the same order, not reversed.
+        if (s.useBlend) {
+            glBlendFunc(s.blendSrc, s.blendDst);
+            glEnable(GL_BLEND);
+        }
+        if (s.useWireframe)
+            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        if (s.useEnvmap) {
+            glEnable(GL_TEXTURE_GEN_S);
+            glEnable(GL_TEXTURE_GEN_T);
+        }
+
+        if (s.sceneNo == 0) {
+            s.timeUpdate();
+            s.typeUpdate();
+            if (s.type == 0) {
+                glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+                glPushMatrix();
+                    s.objUpdate();
+                glPopMatrix();
+                glPopAttrib();
+            } else if (s.type == 1) {
+                drawImageScene(s);
+            }
+        } else if (s.sceneNo == 1) {
+            scene1.Bezier();
+        }
+
+        if (s.useBlend)
+            glDisable(GL_BLEND);
+        if (s.useWireframe)
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        if (s.useEnvmap) {
+            glDisable(GL_TEXTURE_GEN_S);
+            glDisable(GL_TEXTURE_GEN_T);
+        }
+        i++;
+    }
+
     SDL_GL_SwapBuffers();
 }

@@ -5,6 +5,8 @@
 #include "effects/tube.h"
 #include "script/scene.h"
 
+#include <cstddef>
+
 class CEffect {
 public:
     void DrawGLScene();
@@ -13,3 +15,17 @@ public:
 extern CEffect effect;
 extern CBezier scene1;   // the Bezier tube's record, filled by the parser
 extern CKnot scene2;     // the knot's record; never runs in a show
+
+// What the walk does with the record at index i after its bookkeeping.
+enum class SceneStep {
+    Erased,   // finished and erased: the next record now stands at i
+    Kept,     // a template, not running: left in place, not drawn
+    Draw,     // running: draw it
+};
+
+// The walk's bookkeeping for the record at index i of script.scenes, without any GL call:
+// the sync first trigger and wrap, the erasure of a finished record, the sync re-trigger.
+SceneStep sceneBookkeeping(std::size_t i);
+
+// Draws a running image scene as a quad in screen pixels (after timeUpdate and typeUpdate).
+void drawImageScene(CScene& s);
