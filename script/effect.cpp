@@ -52,6 +52,16 @@ void setFrameProjection()
     camera.render();
 }
 
+// Mesa (22.3, llvmpipe) keeps a colour given inside glPushAttrib(GL_CURRENT_BIT) pending when
+// no vertex follows it, and glPopAttrib does not take it in: at the next flush it comes back and
+// tints the scenes and frames after. An empty primitive before the pop settles it.
+void popAttribSettled()
+{
+    glBegin(GL_POINTS);
+    glEnd();
+    glPopAttrib();
+}
+
 void drawQuad(float x0, float y0, float x1, float y1)
 {
     glBegin(GL_QUADS);
@@ -171,7 +181,7 @@ void drawImageScene(CScene& s)
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
     glPopMatrix();
-    glPopAttrib();
+    popAttribSettled();
     setFrameProjection();
 }
 
@@ -224,7 +234,7 @@ void CEffect::DrawGLScene()
                 glPushMatrix();
                     s.objUpdate();
                 glPopMatrix();
-                glPopAttrib();
+                popAttribSettled();
             } else if (s.type == 1) {
                 drawImageScene(s);
             }
