@@ -16,7 +16,7 @@ const unsigned char* glyph(int code)
     return rasters[code - 32];
 }
 
-TEST(Rasters, HoldsTheSixPublishedGlyphs)
+TEST(Rasters, KeepsItsSixFixedGlyphs)
 {
     struct Case {
         int code;

@@ -1,4 +1,4 @@
-// Captures what a piece of drawing code sends to GL, through GL feedback mode (GL_3D_COLOR):
+// Captures what drawing code sends to GL, through GL feedback mode (GL_3D_COLOR):
 // the line segments it produced, in window coordinates with their vertex colours.
 #pragma once
 
