@@ -19,6 +19,7 @@ struct JpegError {
     jpeg_error_mgr mgr;    // first, so the library's pointer to it is a pointer to this
     jmp_buf jump;
     const char* path;
+    char warning[JMSG_LENGTH_MAX];   // the file's first warning, shown once the outcome is known
 };
 
 // Kept on the heap so that nothing the library changes lives in the setjmp frame.
@@ -27,28 +28,25 @@ struct JpegDecoder {
     JpegError err;
 };
 
-void printJpegMessage(j_common_ptr cinfo, const char* outcome)
+// A fatal error: one line with the library's message, then back to the bail-out path.
+[[noreturn]] void exitJpeg(j_common_ptr cinfo)
 {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
-    const JpegError* err = reinterpret_cast<const JpegError*>(cinfo->err);
-    std::fprintf(stderr, "Orvalin: %s: %s; %s\n", err->path, text, outcome);
+    JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
+    std::fprintf(stderr, "Orvalin: %s: %s; not loaded\n", err->path, text);
+    std::longjmp(err->jump, 1);
 }
 
-[[noreturn]] void exitJpeg(j_common_ptr cinfo)
-{
-    printJpegMessage(cinfo, "not loaded");
-    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
-
-// As the library's own: the first warning of a file is shown, trace messages are not.
+// As the library's own, the first warning of a file is kept and trace messages are dropped;
+// the warning is shown when the file has loaded, so that a failing file gives one line.
 void emitJpegMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0) {
-        if (cinfo->err->num_warnings == 0)
-            printJpegMessage(cinfo, "decoding goes on");
-        cinfo->err->num_warnings++;
-    }
+    if (level >= 0)
+        return;
+    if (cinfo->err->num_warnings == 0)
+        (*cinfo->err->format_message)(cinfo, reinterpret_cast<JpegError*>(cinfo->err)->warning);
+    cinfo->err->num_warnings++;
 }
 
 inline unsigned char scale255(int a, int b)
@@ -191,6 +189,8 @@ tImageJPG* decodeJpeg(FILE* file, const char* path, int channels, bool bottomUp,
         ERREXIT1(&decoder->cinfo, JERR_OUT_OF_MEMORY, 0);
     decompressImage(&decoder->cinfo, image, channels, bottomUp, maxPixels);
     jpeg_destroy_decompress(&decoder->cinfo);
+    if (decoder->err.warning[0])
+        std::fprintf(stderr, "Orvalin: %s: %s; loaded as decoded\n", path, decoder->err.warning);
     std::free(decoder);
     return image;
 }
