@@ -11,16 +11,17 @@
 
 namespace {
 
-std::string inputPath()
+// One file for every input, removed at exit.
+char inputPath[] = "/tmp/fuzz3ds.XXXXXX";
+
+bool makeInputFile()
 {
-    static std::string path = [] {
-        char name[] = "/tmp/fuzz3ds.XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0)
-            close(fd);
-        return std::string(name);
-    }();
-    return path;
+    int fd = mkstemp(inputPath);
+    if (fd < 0)
+        return false;
+    close(fd);
+    std::atexit([] { unlink(inputPath); });
+    return true;
 }
 
 void check(bool ok)
@@ -33,8 +34,11 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string path = inputPath();
-    FILE* file = std::fopen(path.c_str(), "wb");
+    static bool ready = makeInputFile();
+    if (!ready)
+        return 0;
+    std::string path = inputPath;
+    FILE* file = std::fopen(inputPath, "wb");
     if (!file)
         return 0;
     if (size)
