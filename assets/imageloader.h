@@ -1,8 +1,10 @@
 // JPEG textures: each file becomes a mipmapped RGBA texture filed by its name. A file that
-// cannot be opened or decoded registers nothing; lookups of unknown names give -1.
+// cannot be opened or decoded registers nothing (a file the JPEG library refuses is named on
+// stderr with the library's message); lookups of unknown names give -1.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct STextures {
@@ -20,7 +22,24 @@ struct tImageJPG {
     unsigned char* pixels; // rowBytes * imageHeight bytes
 };
 
+struct jpeg_decompress_struct;
+
+constexpr int kMaxTextureSide = 32767;     // pixels; the registry keeps sizes as signed 16-bit
+constexpr long kNoPixelLimit = -1;
+
 void loadTexture(std::string path);
 int getTextureNum(std::string name);
 int getTexture(int index, int attribute);   // 0 GL name, 1 width, 2 height
+// Decodes a whole file into an RGB image stored bottom-up; null when it cannot be opened or
+// decoded. The caller owns the image and its pixels (free both with free).
 tImageJPG* Load_JPEG(const char* path);
+// Reads the header and pixels of the decompressor's source into image, RGB and bottom-up.
+// Errors go to the decompressor's error manager.
+void Decompress_JPEG(jpeg_decompress_struct* cinfo, tImageJPG* image);
+// The decoding behind loadTexture and Load_JPEG, from an open file: channels 3 gives RGB,
+// 4 RGBA with alpha 255; grey files are expanded and CMYK or YCCK ones converted. Rows run top
+// first unless bottomUp. A file the library cannot decode, a side over kMaxTextureSide or, when
+// maxPixels is not kNoPixelLimit, more pixels than that, gives null after one line on stderr
+// naming path. The image and its pixels are the caller's, to free with free.
+tImageJPG* decodeJpeg(FILE* file, const char* path, int channels, bool bottomUp,
+                      long maxPixels = kNoPixelLimit);

@@ -4,6 +4,7 @@
 
 #include "shell/vector.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,14 @@ struct mapcoord_type {
 };
 
 // One mesh of a file: where its vertices, mapping coordinates and faces start in the record's
-// combined arrays, and how many each has. Face indices are relative to the mesh.
+// combined arrays, and how many each has. Face indices are relative to the mesh. A new mesh
+// starts at each object block or triangle mesh chunk, and wherever a list of a kind the current
+// mesh already has comes up.
 struct SMesh {
     int firstVertex, vertexCount;
     int firstMapcoord, mapcoordCount;
     int firstPolygon, polygonCount;
+    bool hasMapping;               // the mesh has a mapping-coordinates chunk of its own
 };
 
 struct SObjects {
@@ -44,7 +48,21 @@ struct SObjects {
     SObjects();
 };
 
+// The reader's scratch records: each vertex, face or mapping pair passes through one of these.
+extern VECTOR tmpXYZ;
+extern polygon_type tmppolygon;
+extern mapcoord_type tmpmapcoord;
+
+// 0 when the file cannot be opened (nothing registered), else 1 with a new record at the head.
 int Load3DS(std::string path);
+// The chunk walk of Load3DS over a file's bytes, into an empty record. Cut chunks add only the
+// elements read whole; a skipped chunk shorter than its own header ends the walk.
+void walkChunks(const unsigned char* data, size_t size, SObjects& object);
 int getObjectNum(std::string name);
 int filelength(int fd);
+// Draws the object at a registry position with a GL texture name, or with the texture its file
+// names when texture is negative. Always 1.
 int Show3DS(int index, int texture);
+// Whether Show3DS draws a face of a mesh: every corner inside the mesh's vertices, and inside
+// its mapping coordinates when it has them.
+bool faceDrawable(const SMesh& mesh, const polygon_type& face);
