@@ -233,6 +233,7 @@ void CEffect::DrawGLScene()
                 glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
                 glPushMatrix();
                     s.objUpdate();
+                    Show3DS(s.objectId, s.maskId);
                 glPopMatrix();
                 popAttribSettled();
             } else if (s.type == 1) {

@@ -3,12 +3,15 @@
 // DrawGLScene ends with the swap. On this Mesa (llvmpipe, X11) the back buffer keeps the frame
 // after SDL_GL_SwapBuffers, while reading GL_FRONT gives black; BackBufferKeepsTheFrame checks
 // that, and the other tests read the back buffer after the swap.
+#include "assets/objectloader.h"
 #include "script/effect.h"
 #include "script/script.h"
 #include "shell/camera.h"
 #include "shell/init.h"
 #include "shell/timer.h"
+#include "support/chunkwriter.h"
 #include "support/glwindow.h"
+#include "support/process.h"
 #include "support/scenefixture.h"
 
 #include <GL/gl.h>
@@ -16,6 +19,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -79,6 +84,24 @@ protected:
         addTexture("white.jpg", white, 256, 128);
         addTexture("small.jpg", small, 100, 50);
         addTexture("odd.jpg", red, 255, 127);
+
+        // A square of side 2 in the plane z = 0, in the white texture of its material.
+        MeshSpec square;
+        square.name = "square";
+        square.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        square.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
+        square.mapcoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        // The loader names a record by its path less the folder "data/".
+        std::string folder = makeTempDir();
+        mkdir((folder + "/data").c_str(), 0755);
+        writeFile(folder + "/data/square.3ds", make3ds({square}, "white.jpg"));
+        char here[4096];
+        if (getcwd(here, sizeof here) && chdir(folder.c_str()) == 0) {
+            Load3DS("data/square.3ds");
+            if (chdir(here) != 0)
+                std::abort();
+        }
+        removeTree(folder);
     }
     static void TearDownTestSuite() { clearRegistries(); }
 
@@ -335,6 +358,30 @@ TEST_F(Frame, AnObjectScenesColourAndTransformsStayWithIt)
     glGetFloatv(GL_PROJECTION_MATRIX, got);
     for (int k = 0; k < 16; k++)
         EXPECT_FLOAT_EQ(got[k], want[k]) << k;
+}
+
+TEST_F(Frame, ObjectScenesDrawWhereTheyAreAndLeaveNothingToTheNext)
+{
+    // At z -5 the square covers pixels 248 to 392 by 168 to 312. The first one is moved to the
+    // right, turned, shrunk and tinted blue; the second one is drawn plain where it belongs.
+    frame({"0 track 2 type 0 object square.3ds translate 3 0 -5 angle 45 rotate 0 0 1 "
+           "scale 0.5 0.5 0.5 color 0 0 1 duration 1000",
+           "0 track 1 type 0 object square.3ds translate 0 0 -5 duration 1000"});
+    const RGB white{255, 255, 255};
+    EXPECT_PIXEL(536, 240, (RGB{0, 0, 255}));
+    // Turned into a diamond: a tip beyond the unturned square's side, a corner of it left out.
+    EXPECT_PIXEL(580, 240, (RGB{0, 0, 255}));
+    EXPECT_PIXEL(569, 272, kBlack);
+    EXPECT_PIXEL(320, 240, white);
+    EXPECT_PIXEL(250, 170, white);
+    EXPECT_PIXEL(390, 310, white);
+    EXPECT_PIXEL(245, 240, kBlack);
+    EXPECT_PIXEL(395, 240, kBlack);
+    EXPECT_PIXEL(320, 315, kBlack);
+    // The object's map, or the texture named by "mask" in its place.
+    resetScript();
+    frame({"0 type 0 object square.3ds translate 0 0 -5 mask red.jpg duration 1000"});
+    EXPECT_PIXEL(320, 240, kRed);
 }
 
 TEST_F(Frame, FinishedNeighboursAreErasedAndTheSceneBehindIsStillDrawn)
