@@ -281,6 +281,28 @@ TEST_F(SoundTest, SoundOffMakesNoCallOfTheLayer)
     EXPECT_EQ(openCalls, 0);
 }
 
+// Released handles used to stay in sound, so a later init released them a second time.
+TEST_F(SoundTest, InitAfterExitReleasesNothingTwice)
+{
+    std::string firstPath = put("first.ogg", makeOggTone(1000, 44100, 0.2));
+    std::string secondPath = put("second.it", makeItTone(1000, 0.2));
+    sound.init(const_cast<char*>(firstPath.c_str()));
+    ASSERT_NE(sound.music, nullptr);
+    sound.play();
+    sound.exit();
+    EXPECT_EQ(sound.soundSystem, nullptr);
+    EXPECT_EQ(sound.music, nullptr);
+    EXPECT_EQ(sound.channel, nullptr);
+    sound.init(const_cast<char*>(secondPath.c_str()));
+    ASSERT_NE(sound.music, nullptr);
+    openCalls = 0;
+    Capture c = playFor(0.4);
+    EXPECT_EQ(openCalls, 1);
+    long first, last;
+    toneSpan(c, first, last);
+    EXPECT_LT(first, last);
+}
+
 // A folder of the player's own: data/ with the given files, the working directory while alive.
 class DataFolder {
 public:
