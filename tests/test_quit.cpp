@@ -33,10 +33,12 @@ std::string commandOutput(const std::string& command)
     return out;
 }
 
-// The player's window, waited for; empty if it never shows.
+// The player's window, waited for; empty if it never shows. A fullscreen SDL window waits
+// until it has the pointer grab, so players and test windows in fullscreen on one display
+// open one after another: the wait is generous.
 std::string playerWindow(int pid)
 {
-    std::string out = commandOutput("timeout 20 xdotool search --sync --all --onlyvisible --pid " +
+    std::string out = commandOutput("timeout 50 xdotool search --sync --all --onlyvisible --pid " +
                                     std::to_string(pid) + " --name Orvalin 2>/dev/null");
     return out.substr(0, out.find('\n'));
 }
@@ -81,7 +83,7 @@ protected:
     ProcessResult run(const std::vector<std::string>& env, void (*onStart)(int, void*) = nullptr,
                       void* ctx = nullptr)
     {
-        return runProcess({playerPath()}, root, env, 20000, onStart, ctx);
+        return runProcess({playerPath()}, root, env, 60000, onStart, ctx);
     }
 };
 

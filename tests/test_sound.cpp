@@ -126,8 +126,10 @@ protected:
         return path;
     }
 
-    // Plays what sound.init opened and keeps the output until it holds seconds of audio, then
-    // releases everything the way the player does at quit.
+    // Plays what sound.init opened and keeps the output until it holds seconds of audio from
+    // the music's first loud sample on, then releases everything the way the player does at
+    // quit. Until the device is unpaused SDL writes silence, as much as the machine's load lets
+    // pass, so the music need not start at the file's start.
     Capture playFor(double seconds)
     {
         Capture c;
@@ -137,13 +139,31 @@ protected:
         c.rate = openedSpec.freq;
         c.channels = openedSpec.channels;
         long want = static_cast<long>(seconds * c.rate) * c.channels * 2;
-        for (int waited = 0; fileSize(output) < want && waited < 30000; waited += 2)
+        long start = -1;  // byte offset of the first loud frame
+        for (int waited = 0; waited < 30000; waited += 2) {
+            long size = fileSize(output);
+            if (start < 0 && size >= want)
+                start = firstLoudByte(readFile(output), c.channels);
+            if ((start >= 0 && size >= start + want) || size > 20 * want)
+                break;
             SDL_Delay(2);
+        }
         sound.exit();
         std::string raw = readFile(output);
         c.samples.resize(raw.size() / 2);
         std::memcpy(c.samples.data(), raw.data(), c.samples.size() * 2);
         return c;
+    }
+
+    static long firstLoudByte(const std::string& raw, int channels)
+    {
+        for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+            int v = static_cast<int16_t>(static_cast<uint8_t>(raw[i]) |
+                                         static_cast<uint8_t>(raw[i + 1]) << 8);
+            if (std::abs(v) > kLoud)
+                return static_cast<long>(i / 2 / channels * channels * 2);
+        }
+        return -1;
     }
 };
 
