@@ -33,23 +33,6 @@ std::string commandOutput(const std::string& command)
     return out;
 }
 
-// The player's window, waited for; empty if it never shows. A fullscreen SDL window waits
-// until it has the pointer grab, so players and test windows in fullscreen on one display
-// open one after another: the wait is generous.
-std::string playerWindow(int pid)
-{
-    std::string out = commandOutput("timeout 50 xdotool search --sync --all --onlyvisible --pid " +
-                                    std::to_string(pid) + " --name Orvalin 2>/dev/null");
-    return out.substr(0, out.find('\n'));
-}
-
-// xdotool's own status is no guide: a key sent to a window that closes on it reports an error.
-void xdotool(const std::string& args)
-{
-    if (std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) < 0)
-        ADD_FAILURE() << "cannot run xdotool";
-}
-
 // Still running (a process that has exited but not been waited for is a zombie).
 bool running(int pid)
 {
@@ -59,6 +42,33 @@ bool running(int pid)
         return false;
     size_t close = line.rfind(')');
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The player's window, waited for. A fullscreen SDL window waits until it has the pointer
+// grab, so fullscreen players and test windows on one display open one after another: the
+// wait is generous. A search fails now and then when another client's window goes away under
+// it, so it is repeated. A player whose window never shows is killed, so that it cannot keep
+// the grab from the others once it gets it; the window is then empty.
+std::string playerWindow(int pid)
+{
+    std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                          " --name Orvalin 2>/dev/null";
+    for (int waited = 0; waited < 50000 && running(pid); waited += 50) {
+        std::string out = commandOutput(command);
+        out = out.substr(0, out.find('\n'));
+        if (!out.empty())
+            return out;
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    return std::string();
+}
+
+// xdotool's own status is no guide: a key sent to a window that closes on it reports an error.
+void xdotool(const std::string& args)
+{
+    if (std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) < 0)
+        ADD_FAILURE() << "cannot run xdotool";
 }
 
 long fileSize(const std::string& path)
@@ -104,7 +114,7 @@ TEST_F(QuitTest, EscapeQuitsWithStatusZeroWhileTheMusicPlays)
                           [](int pid, void* ctx) {
                               Session& s = *static_cast<Session*>(ctx);
                               s.window = playerWindow(pid);
-                              for (int i = 0; i < 1000 && !s.musicPlayed; i++) {
+                              for (int i = 0; i < 1000 && !s.window.empty() && !s.musicPlayed; i++) {
                                   s.musicPlayed = fileSize(s.musicOutput) > 0;
                                   usleep(10000);
                               }
@@ -132,7 +142,8 @@ TEST_F(QuitTest, SigtermQuitsWithStatusZero)
     ProcessResult r = run({}, [](int pid, void* ctx) {
         Session& s = *static_cast<Session*>(ctx);
         s.window = playerWindow(pid);
-        kill(pid, SIGTERM);  // SDL hands it on as SDL_QUIT
+        if (!s.window.empty())
+            kill(pid, SIGTERM);  // SDL hands it on as SDL_QUIT
     }, &s);
     EXPECT_FALSE(s.window.empty());
     EXPECT_FALSE(r.timedOut);
