@@ -120,7 +120,7 @@ std::vector<int> patternRows(double seconds)
 
 }  // namespace
 
-std::string makeOggTone(double frequency, int sampleRate, double seconds, int channels)
+std::string encodeOgg(const std::vector<float>& samples, int sampleRate, int channels)
 {
     std::string out;
     vorbis_info info;
@@ -147,16 +147,14 @@ std::string makeOggTone(double frequency, int sampleRate, double seconds, int ch
     while (ogg_stream_flush(&stream, &page))  // the audio starts on a page of its own
         appendPage(out, page);
 
-    int frames = frameCount(sampleRate, seconds);
+    int frames = static_cast<int>(samples.size() / static_cast<size_t>(channels));
     constexpr int kChunk = 1024;
     for (int done = 0; done < frames; done += kChunk) {
         int n = frames - done < kChunk ? frames - done : kChunk;
         float** buffer = vorbis_analysis_buffer(&dsp, n);
-        for (int i = 0; i < n; i++) {
-            float v = toneSample(frequency, sampleRate, done + i) / 32768.0f;
+        for (int i = 0; i < n; i++)
             for (int c = 0; c < channels; c++)
-                buffer[c][i] = v;
-        }
+                buffer[c][i] = samples[static_cast<size_t>(done + i) * channels + c];
         vorbis_analysis_wrote(&dsp, n);
         drainEncoder(dsp, block, stream, out);
     }
@@ -171,6 +169,17 @@ std::string makeOggTone(double frequency, int sampleRate, double seconds, int ch
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return out;
+}
+
+std::string makeOggTone(double frequency, int sampleRate, double seconds, int channels)
+{
+    int frames = frameCount(sampleRate, seconds);
+    std::vector<float> samples(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; i++)
+        for (int c = 0; c < channels; c++)
+            samples[static_cast<size_t>(i) * channels + c] =
+                toneSample(frequency, sampleRate, i) / 32768.0f;
+    return encodeOgg(samples, sampleRate, channels);
 }
 
 std::string makeMp3Tone(double frequency, int sampleRate, double seconds, int channels)

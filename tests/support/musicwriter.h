@@ -4,10 +4,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A sine at frequency Hz and half of full scale, seconds long, sampled at sampleRate Hz, in
 // one or two channels (the same signal in both).
 std::string makeOggTone(double frequency, int sampleRate, double seconds, int channels = 1);
+// Ogg Vorbis of the given samples (-1 to 1, channels interleaved).
+std::string encodeOgg(const std::vector<float>& samples, int sampleRate, int channels);
 // As makeOggTone, at 128 kbit/s, with a LAME tag so that decoders drop the encoder's delay
 // and padding. sampleRate must be one that mp3 has (8000 to 48000).
 std::string makeMp3Tone(double frequency, int sampleRate, double seconds, int channels = 1);
