@@ -30,6 +30,7 @@ void CSound::play()
     FMOD_System_PlaySound(soundSystem, FMOD_CHANNEL_FREE, music, 0, &channel);
 }
 
+// The handles are cleared once released, so that nothing can release them a second time.
 void CSound::exit()
 {
     if (!einit.soundOn)
@@ -40,4 +41,7 @@ void CSound::exit()
         FMOD_System_Close(soundSystem);
         FMOD_System_Release(soundSystem);
     }
+    soundSystem = nullptr;
+    music = nullptr;
+    channel = nullptr;
 }

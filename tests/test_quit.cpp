@@ -1,0 +1,243 @@
+// The player as a process in a folder of its own: the ways out and their exit statuses.
+#include "support/musicwriter.h"
+#include "support/process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Standard output of a shell command.
+std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[256];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// Still running (a process that has exited but not been waited for is a zombie).
+bool running(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The player's window, waited for. A fullscreen SDL window waits until it has the pointer
+// grab, so fullscreen players and test windows on one display open one after another: the
+// wait is generous. A search fails now and then when another client's window goes away under
+// it, so it is repeated. A player whose window never shows is killed, so that it cannot keep
+// the grab from the others once it gets it; the window is then empty.
+std::string playerWindow(int pid)
+{
+    std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                          " --name Orvalin 2>/dev/null";
+    for (int waited = 0; waited < 50000 && running(pid); waited += 50) {
+        std::string out = commandOutput(command);
+        out = out.substr(0, out.find('\n'));
+        if (!out.empty())
+            return out;
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    return std::string();
+}
+
+// xdotool's own status is no guide: a key sent to a window that closes on it reports an error.
+void xdotool(const std::string& args)
+{
+    if (std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) < 0)
+        ADD_FAILURE() << "cannot run xdotool";
+}
+
+long fileSize(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+class QuitTest : public ::testing::Test {
+protected:
+    std::string root;
+
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X display";
+        root = makeTempDir();
+        ASSERT_FALSE(root.empty());
+        mkdir((root + "/data").c_str(), 0755);
+    }
+    void TearDown() override { removeTree(root); }
+
+    ProcessResult run(const std::vector<std::string>& env, void (*onStart)(int, void*) = nullptr,
+                      void* ctx = nullptr)
+    {
+        return runProcess({playerPath()}, root, env, 60000, onStart, ctx);
+    }
+};
+
+struct Session {
+    std::string window;        // the player's window id, once found
+    std::string musicOutput;   // the disk audio file to see grow before the key, if any
+    bool musicPlayed = false;
+    bool aliveAfterOthers = false;
+};
+
+TEST_F(QuitTest, EscapeQuitsWithStatusZeroWhileTheMusicPlays)
+{
+    writeFile(root + "/data/tone.ogg", makeOggTone(1000, 44100, 2.0, 2));
+    Session s;
+    s.musicOutput = root + "/music.raw";
+    ProcessResult r = run({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + s.musicOutput,
+                           "SDL_DISKAUDIODELAY=10"},
+                          [](int pid, void* ctx) {
+                              Session& s = *static_cast<Session*>(ctx);
+                              s.window = playerWindow(pid);
+                              for (int i = 0; i < 1000 && !s.window.empty() && !s.musicPlayed; i++) {
+                                  s.musicPlayed = fileSize(s.musicOutput) > 0;
+                                  usleep(10000);
+                              }
+                              if (!s.window.empty())
+                                  xdotool("key --window " + s.window + " Escape");
+                          },
+                          &s);
+    EXPECT_FALSE(s.window.empty());
+    EXPECT_TRUE(s.musicPlayed);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The output held the music, not silence.
+    std::string raw = readFile(s.musicOutput);
+    int loud = 0;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        int v = static_cast<int16_t>(static_cast<uint8_t>(raw[i]) | static_cast<uint8_t>(raw[i + 1]) << 8);
+        loud += std::abs(v) > 8000;
+    }
+    EXPECT_GT(loud, 100);
+}
+
+TEST_F(QuitTest, SigtermQuitsWithStatusZero)
+{
+    Session s;
+    ProcessResult r = run({}, [](int pid, void* ctx) {
+        Session& s = *static_cast<Session*>(ctx);
+        s.window = playerWindow(pid);
+        if (!s.window.empty())
+            kill(pid, SIGTERM);  // SDL hands it on as SDL_QUIT
+    }, &s);
+    EXPECT_FALSE(s.window.empty());
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(QuitTest, OtherEventsDoNotQuitAndAnEscapeQueuedBehindThemStillDoes)
+{
+    Session s;
+    ProcessResult r = run({}, [](int pid, void* ctx) {
+        Session& s = *static_cast<Session*>(ctx);
+        s.window = playerWindow(pid);
+        if (s.window.empty())
+            return;
+        xdotool("key --window " + s.window + " a Return space");
+        xdotool("mousemove --window " + s.window + " 20 20");
+        usleep(300000);
+        s.aliveAfterOthers = running(pid);
+        xdotool("key --delay 0 --window " + s.window + " a b c d e f Escape");
+    }, &s);
+    EXPECT_FALSE(s.window.empty());
+    EXPECT_TRUE(s.aliveAfterOthers);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// One line on stderr from the player that says what failed.
+void expectOneLineMessage(const ProcessResult& r, const std::string& start)
+{
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+}
+
+TEST_F(QuitTest, NoDisplayGivesStatusOneAndAMessage)
+{
+    ProcessResult r = run({"DISPLAY"});  // a name alone removes the variable
+    EXPECT_FALSE(r.timedOut);
+    expectOneLineMessage(r, "Orvalin: cannot set the 640x480 video mode: ");
+}
+
+// An X server of the test's own, stopped by its process id.
+class OwnXvfb {
+public:
+    explicit OwnXvfb(const char* screen)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0)
+                dup2(devnull, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        pollfd p = {fds[0], POLLIN, 0};
+        char buf[32] = {};
+        if (pid_ > 0 && poll(&p, 1, 10000) > 0) {
+            ssize_t n = read(fds[0], buf, sizeof buf - 1);
+            std::string number(buf, n > 0 ? static_cast<size_t>(n) : 0);
+            number = number.substr(0, number.find('\n'));
+            if (!number.empty())
+                display_ = ":" + number;
+        }
+        close(fds[0]);
+    }
+    ~OwnXvfb()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+TEST_F(QuitTest, VideoModeThatCannotBeSetGivesStatusOneAndAMessage)
+{
+    OwnXvfb small("320x240x24");  // smaller than the default fullscreen mode
+    ASSERT_FALSE(small.display().empty());
+    ProcessResult r = run({"DISPLAY=" + small.display()});
+    EXPECT_FALSE(r.timedOut);
+    expectOneLineMessage(r, "Orvalin: cannot set the 640x480 video mode: ");
+}
+
+}  // namespace
