@@ -1,0 +1,17 @@
+// A plain, slow model of the script reader for differential tests: it restarts the scan at the
+// start of the current text after every replacement and takes every macro text anew right
+// away, exactly as the reading rules say, with none of the reader's shortcuts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The preprocessed lines of a script file's bytes, "@end" last, as the reader hands them to
+// the option block. stopped counts the lines dropped because their replacements did not end
+// or grew too long.
+struct ScriptModelResult {
+    std::vector<std::string> lines;
+    int stopped = 0;
+};
+
+ScriptModelResult modelReadScript(const std::string& bytes);
