@@ -138,6 +138,7 @@ private:
     std::string text;        // the current text, rewritten by every replacement
     std::string joined;      // the parts of a continued line before the current text
     std::string key;         // lookup buffer
+    std::string openValue;   // the text of an open Define, read off the line
     size_t rawLength = 0;    // characters of the line as it stands in the file
     bool continued = false, definition = false;
     Prev prev = Prev::None;
@@ -159,7 +160,7 @@ private:
     void define(size_t defineAt, size_t nameFrom);
     void continueLine();
     bool replace(size_t start, size_t end, std::string const& replacement);
-    std::string macroText(std::map<std::string, std::string>::iterator macro);
+    std::string const& macroText(std::map<std::string, std::string>::iterator macro);
     std::string openText(OpenDefine const& d);
     void report(const char* what);
 };
@@ -352,11 +353,14 @@ std::string ScriptReader::openText(OpenDefine const& d)
     return text.substr(d.offset);
 }
 
-std::string ScriptReader::macroText(std::map<std::string, std::string>::iterator macro)
+std::string const& ScriptReader::macroText(std::map<std::string, std::string>::iterator macro)
 {
-    for (size_t i = open.size(); i-- > 0;)
-        if (open[i].name == macro->first)
-            return openText(open[i]);
+    for (size_t i = open.size(); i-- > 0;) {
+        if (open[i].name == macro->first) {
+            openValue = openText(open[i]);
+            return openValue;
+        }
+    }
     return macro->second;
 }
 

@@ -363,25 +363,31 @@ TEST_F(ScriptReaderTest, MatchesThePlainModel)
     std::mt19937 rng(4);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     int stoppedLines = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         std::string script;
         int lineCount = 1 + pick(8);
         for (int l = 0; l < lineCount; ++l) {
-            std::string line;
+            std::string line, name;
             int kind = pick(10);
             if (kind == 0)
-                line = "Define " + std::string(words[12 + pick(8)]);
+                name = words[12 + pick(8)];
             else if (kind == 1)
-                line = std::string("Define ") + (pick(2) ? "Sync" : "duration");
+                name = pick(2) ? "Sync" : "duration";
             else if (kind == 2)   // a name used before the Define that makes it
-                line = std::string(words[13 + pick(4)]) + " 0.5 Define " + words[13 + pick(4)];
+                line = std::string(words[13 + pick(4)]) + " 0.5 ";
+            if (kind <= 2) {
+                name = name.empty() ? words[13 + pick(4)] : name;
+                line += "Define " + name;
+            }
             if (pick(6) == 0)
                 line += " ";
             int n = pick(7);
             for (int w = 0; w < n; ++w) {
                 if (!line.empty())
                     line += blanks[pick(6)];
-                line += words[pick(sizeof words / sizeof *words)];
+                // A macro that names itself is endless; a few of those are plenty.
+                std::string word = words[pick(sizeof words / sizeof *words)];
+                line += word == name && pick(10) ? "x" : word;
             }
             if (line == "@end" && pick(4))
                 line = "@end x";

@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
 
-const std::map<std::string, int> kConstants = {
+const std::map<std::string, int, std::less<>> kConstants = {
     {"GL_TRUE", 1}, {"GL_FALSE", 0}, {"GL_NEVER", 512}, {"GL_LESS", 513},
     {"GL_EQUAL", 514}, {"GL_LEQUAL", 515}, {"GL_GREATER", 516}, {"GL_NOTEQUAL", 517},
     {"GL_GEQUAL", 518}, {"GL_ALWAYS", 519}, {"GL_LIGHT0", 0}, {"GL_LIGHT1", 1},
@@ -26,7 +27,7 @@ bool blank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool dotted(const std::string& t)
+bool dotted(std::string_view t)
 {
     bool digit = false, dot = false;
     for (char c : t) {
@@ -40,9 +41,10 @@ bool dotted(const std::string& t)
     return digit && dot;
 }
 
-std::string millis(const std::string& t)
+std::string millis(std::string_view t)
 {
-    long double ms = static_cast<long double>(std::strtod(t.c_str(), nullptr)) * 1000.0L;
+    std::string token(t);
+    long double ms = static_cast<long double>(std::strtod(token.c_str(), nullptr)) * 1000.0L;
     if (ms >= 2147483648.0L)
         return "2147483647";
     return std::to_string(static_cast<int32_t>(ms));
@@ -74,7 +76,7 @@ ScriptModelResult modelReadScript(const std::string& bytes)
 {
     ScriptModelResult result;
     std::vector<std::string> phys = physicalLines(bytes);
-    std::map<std::string, std::string> defines;
+    std::map<std::string, std::string, std::less<>> defines;
     size_t next = 0;
     while (next < phys.size()) {
         std::string raw = phys[next++];
@@ -99,7 +101,7 @@ ScriptModelResult modelReadScript(const std::string& bytes)
             size_t start = pos, end = pos;
             while (end < text.size() && !blank(text[end]))
                 ++end;
-            std::string token = text.substr(start, end - start);
+            std::string_view token(text.data() + start, end - start);
             std::optional<std::string> replacement;
             if (dotted(token) && (!prev || *prev == "duration" || afterSync)) {
                 replacement = millis(token);
@@ -141,13 +143,13 @@ ScriptModelResult modelReadScript(const std::string& bytes)
                 prev = name;
                 pos = ne;
                 continue;
-            } else if (kConstants.count(token)) {
-                replacement = std::to_string(kConstants.at(token));
-            } else if (defines.count(token)) {
-                replacement = defines[token];
+            } else if (auto c = kConstants.find(token); c != kConstants.end()) {
+                replacement = std::to_string(c->second);
+            } else if (auto m = defines.find(token); m != defines.end()) {
+                replacement = m->second;
             }
             if (!replacement) {
-                prev = token;
+                prev = std::string(token);
                 pos = end;
                 continue;
             }
@@ -157,8 +159,8 @@ ScriptModelResult modelReadScript(const std::string& bytes)
                 stopped = true;
                 break;
             }
+            prev = std::string(token);
             text = text.substr(0, start) + *replacement + text.substr(end);
-            prev = token;
             pos = 0;
             passDefines.clear();
             for (auto& d : joinedDefines)
