@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr size_t kModelInputLimit = 512;   // the model rescans every line from its start
+// The model rescans every line from its start after each replacement: it is given small inputs
+// and gives up on those that make it scan too much.
+constexpr size_t kModelInputLimit = 512;
+constexpr size_t kModelWorkLimit = 1 << 17;
 
 void check(bool ok, const char* what)
 {
@@ -51,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::istringstream in(script);
         CScript s;
         s.readScript(in, "fuzz");
-        ScriptModelResult model = modelReadScript(script);
+        ScriptModelResult model = modelReadScript(script, kModelWorkLimit);
+        if (model.gaveUp)
+            return 0;
         check(model.lines.size() >= 2, "model lines");
         std::vector<std::string> want(model.lines.begin() + 1, model.lines.end() - 1);
         check(s.sceneLines == want, "reader and model differ");

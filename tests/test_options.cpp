@@ -61,7 +61,7 @@ TEST_F(OptionsTest, SyncTracks)
         {"Sync 1 500abc -2 +40\n", {{{1, 500}, {-2, 40}}}},
         {"Sync 1 99999999999 2 -99999999999\n", {{{1, INT32_MAX}, {2, INT32_MIN}}}},
         {"sync 1 500\nSYNC 1 500\n", {}},
-        // Mend 8: a last word without a partner makes no entry, and neither does a pair
+        // Issue 4, mend 8: a last word without a partner makes no entry, and neither does a pair
         // with a word that does not begin with a number.
         {"Sync 1 500 2\n", {{{1, 500}}}},
         {"Sync 7\n", {{}}},

@@ -43,7 +43,7 @@ TEST(CScene, ProgressFollowsTheClockUnclamped)
     }
 }
 
-// Mend 9: a scene that starts and ends at the same moment stands at its end values.
+// Issue 4, mend 9: a scene that starts and ends at the same moment stands at its end values.
 TEST(CScene, EqualStartAndEndGiveProgressZero)
 {
     for (int32_t elapsed : {0, 499, 500, 501, 100000}) {

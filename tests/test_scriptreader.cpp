@@ -85,7 +85,7 @@ TEST_F(ScriptReaderTest, WorkedLines)
         EXPECT_EQ(stored(c.script), c.want) << c.script;
 }
 
-// Mend 4: files with CR LF endings read exactly like files with LF endings.
+// Issue 4, mend 4: files with CR LF endings read exactly like files with LF endings.
 TEST_F(ScriptReaderTest, CrLfFilesReadLikeLfFiles)
 {
     for (const LinesCase& c : kWorkedLines)
@@ -114,7 +114,7 @@ TEST_F(ScriptReaderTest, MillisecondTable)
         {"12.34", "12339"}, {"2147483.647", "2147483646"}, {"0.1", "100"}, {"1.1", "1100"},
         {"2.5", "2500"}, {"5.", "5000"}, {".5", "500"}, {"1.2.3", "1199"}, {"0.0", "0"},
         {"007.5", "7500"},
-        // Mend 6: beyond the 32-bit range the time stands at its largest value.
+        // Issue 4, mend 6: beyond the 32-bit range the time stands at its largest value.
         {"2147483.648", "2147483647"}, {"2147484.5", "2147483647"},
         {"99999999999999999999.5", "2147483647"},
     };
@@ -214,10 +214,10 @@ TEST_F(ScriptReaderTest, Defines)
         // restarts, that token is replaced by the macro's text as it was before the restart,
         // and the "Sync" in it turns the dotted numbers after it into times.
         {"A Define A 1.5 GL_ONE Sync\n0 A", {"0 1500 1 Sync"}},
-        // Mend 2: the replaced text is scanned also when its token ends the line.
+        // Issue 4, mend 2: the replaced text is scanned also when its token ends the line.
         {"Define A B\nDefine B 7\n0 A", {"0 7"}},
         {"Define A B\nDefine B 7\n0 A x", {"0 7 x"}},
-        // Mend 1: a replacement goes where its token stands.
+        // Issue 4, mend 1: a replacement goes where its token stands.
         {"Define a 1\n0 aa a", {"0 aa 1"}},
         {"Define T 5\n0 scale 0.5 T", {"0 scale 0.5 5"}},
         {"Define x y\n0 y x x", {"0 y y y"}},
@@ -228,8 +228,8 @@ TEST_F(ScriptReaderTest, Defines)
         EXPECT_EQ(stored(c.script), c.want) << c.script;
 }
 
-// Mend 5: a continued Define takes the joined text of all its physical lines, is not stored and
-// leaves nothing behind for the next line.
+// Issue 4, mend 5: a continued Define takes the joined text of all its physical lines, is not
+// stored and leaves nothing behind for the next line.
 TEST_F(ScriptReaderTest, ContinuedDefine)
 {
     const LinesCase cases[] = {
@@ -244,8 +244,8 @@ TEST_F(ScriptReaderTest, ContinuedDefine)
         EXPECT_EQ(stored(c.script), c.want) << c.script;
 }
 
-// Mend 3: a line whose replacements do not end is dropped after 1000 of them, or once they
-// have grown it by 65536 characters, with one message naming the line; it leaves no macro
+// Issue 4, mend 3: a line whose replacements do not end is dropped after 1000 of them, or once
+// they have grown it by 65536 characters, with one message naming the line; it leaves no macro
 // behind and reading goes on.
 TEST_F(ScriptReaderTest, EndlessReplacementsStopTheLine)
 {
@@ -327,8 +327,8 @@ TEST_F(ScriptReaderTest, LineGrowthIsBounded)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
-// Mend 7: a script file that cannot be opened ends start-up with status 1 and one message
-// naming the path.
+// Issue 4, mend 7: a script file that cannot be opened ends start-up with status 1 and one
+// message naming the path.
 TEST_F(ScriptReaderTest, MissingFileEndsStartUp)
 {
     std::string missing = dir + "/no-such-script.txt";

@@ -72,9 +72,10 @@ std::vector<std::string> physicalLines(const std::string& bytes)
 
 }  // namespace
 
-ScriptModelResult modelReadScript(const std::string& bytes)
+ScriptModelResult modelReadScript(const std::string& bytes, size_t workLimit)
 {
     ScriptModelResult result;
+    size_t work = 0;
     std::vector<std::string> phys = physicalLines(bytes);
     std::map<std::string, std::string, std::less<>> defines;
     size_t next = 0;
@@ -161,6 +162,11 @@ ScriptModelResult modelReadScript(const std::string& bytes)
             }
             prev = std::string(token);
             text = text.substr(0, start) + *replacement + text.substr(end);
+            work += text.size();
+            if (work > workLimit) {
+                result.gaveUp = true;
+                return result;
+            }
             pos = 0;
             passDefines.clear();
             for (auto& d : joinedDefines)

@@ -3,15 +3,18 @@
 // away, exactly as the reading rules say, with none of the reader's shortcuts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // The preprocessed lines of a script file's bytes, "@end" last, as the reader hands them to
 // the option block. stopped counts the lines dropped because their replacements did not end
-// or grew too long.
+// or grew too long. When the characters scanned exceed workLimit the model gives up: gaveUp is
+// set and lines are incomplete.
 struct ScriptModelResult {
     std::vector<std::string> lines;
     int stopped = 0;
+    bool gaveUp = false;
 };
 
-ScriptModelResult modelReadScript(const std::string& bytes);
+ScriptModelResult modelReadScript(const std::string& bytes, size_t workLimit = SIZE_MAX);
