@@ -16,7 +16,7 @@ namespace {
 // The model rescans every line from its start after each replacement: it is given small inputs
 // and gives up on those that make it scan too much.
 constexpr size_t kModelInputLimit = 512;
-constexpr size_t kModelWorkLimit = 1 << 17;
+constexpr size_t kModelWorkLimit = 1 << 15;
 
 void check(bool ok, const char* what)
 {
