@@ -5,6 +5,7 @@
 #include "script/scene.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ public:
     std::vector<std::vector<SYNC>> syncs;
     std::vector<SYNC>::iterator syncCursor{};
 
-    void init(const char* path);   // script/initscript.cpp
+    void init(const char* path);   // script/initscript.cpp; exits with status 1 if unreadable
+    // The body of init on an open stream: the reading, then optionParse. name labels messages.
+    void readScript(std::istream& in, const char* name);  // script/initscript.cpp
     void defineInit();             // script/initscript.cpp
     void optionParse();            // script/initscript.cpp
     void parse();                  // script/script.cpp

@@ -87,6 +87,9 @@ protected:
         root = makeTempDir();
         ASSERT_FALSE(root.empty());
         mkdir((root + "/data").c_str(), 0755);
+        // A window rather than the full screen, so that players on one display do not wait
+        // for each other's pointer grab; the timeline is empty, so only a way out ends it.
+        writeFile(root + "/data/script.txt", "Default !fullscreen\n@sync\n@end\n");
     }
     void TearDown() override { removeTree(root); }
 
@@ -235,6 +238,7 @@ TEST_F(QuitTest, VideoModeThatCannotBeSetGivesStatusOneAndAMessage)
 {
     OwnXvfb small("320x240x24");  // smaller than the default fullscreen mode
     ASSERT_FALSE(small.display().empty());
+    writeFile(root + "/data/script.txt", "@sync\n@end\n");
     ProcessResult r = run({"DISPLAY=" + small.display()});
     EXPECT_FALSE(r.timedOut);
     expectOneLineMessage(r, "Orvalin: cannot set the 640x480 video mode: ");
