@@ -78,8 +78,10 @@ void drawQuad(float x0, float y0, float x1, float y1)
 
 }  // namespace
 
-// The schedule is kept in syncTime, the sum of the durations played since the first trigger,
-// so late frames never make it drift; at most one entry is triggered per frame.
+// The schedule is kept in syncTime, the first trigger's clock plus the durations played since,
+// so late frames never make it drift; a frame re-triggers at most one entry, and a scene that
+// has fallen behind catches up over the following frames. The parser sets syncIndex to -1 and
+// nothing else makes it negative; the wrap keeps the entry read in range whatever it holds.
 SceneStep sceneBookkeeping(std::size_t i)
 {
     CScene& s = script.scenes[i];
