@@ -10,14 +10,7 @@ void CSound::init(char* path)
 {
     if (!einit.soundOn)
         return;
-    if (music)
-        FMOD_Sound_Release(music);
-    if (soundSystem) {
-        FMOD_System_Close(soundSystem);
-        FMOD_System_Release(soundSystem);
-    }
-    soundSystem = nullptr;
-    music = nullptr;
+    exit();
     FMOD_System_Create(&soundSystem);
     FMOD_System_Init(soundSystem, 1, FMOD_INIT_NORMAL, nullptr);
     FMOD_System_CreateSound(soundSystem, path, FMOD_SOFTWARE | FMOD_CREATESTREAM, nullptr, &music);

@@ -22,23 +22,17 @@ namespace {
 // A temporary folder with data/, made the working directory, and empty registries.
 class Objects : public ::testing::Test {
 protected:
-    std::string dir, oldCwd;
+    std::string dir;
 
     void SetUp() override
     {
-        char buf[4096];
-        oldCwd = getcwd(buf, sizeof buf);
-        dir = makeTempDir();
-        mkdir((dir + "/data").c_str(), 0755);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        gfx.objects = nullptr;
+        dir = enterShowFolder();
+        ASSERT_FALSE(dir.empty());
     }
 
     void TearDown() override
     {
-        gfx.objects = nullptr;
-        (void)!chdir(oldCwd.c_str());
-        removeTree(dir);
+        leaveShowFolder(dir);
     }
 
     // Loads bytes as data/NAME and gives the new record.

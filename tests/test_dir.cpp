@@ -53,24 +53,17 @@ namespace {
 
 class Scan : public ::testing::Test {
 protected:
-    std::string dir, oldCwd;
+    std::string dir;
 
     void SetUp() override
     {
-        char buf[4096];
-        oldCwd = getcwd(buf, sizeof buf);
-        dir = makeTempDir();
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        gfx.textures = nullptr;
-        gfx.objects = nullptr;
+        dir = enterShowFolder(false);
+        ASSERT_FALSE(dir.empty());
     }
 
     void TearDown() override
     {
-        gfx.textures = nullptr;
-        gfx.objects = nullptr;
-        (void)!chdir(oldCwd.c_str());
-        removeTree(dir);
+        leaveShowFolder(dir);
     }
 };
 

@@ -16,24 +16,18 @@ namespace {
 
 class Textures : public ::testing::Test {
 protected:
-    std::string dir, oldCwd;
+    std::string dir;
 
     void SetUp() override
     {
         openTestWindow(64, 64);
-        char buf[4096];
-        oldCwd = getcwd(buf, sizeof buf);
-        dir = makeTempDir();
-        mkdir((dir + "/data").c_str(), 0755);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        gfx.textures = nullptr;
+        dir = enterShowFolder();
+        ASSERT_FALSE(dir.empty());
     }
 
     void TearDown() override
     {
-        gfx.textures = nullptr;
-        (void)!chdir(oldCwd.c_str());
-        removeTree(dir);
+        leaveShowFolder(dir);
     }
 
     // Writes data/NAME and loads it; the new head of the registry, or null when none was added.

@@ -49,18 +49,13 @@ size_t litPixels()
 
 class Drawing : public ::testing::Test {
 protected:
-    std::string dir, oldCwd;
+    std::string dir;
 
     void SetUp() override
     {
         openTestWindow(kSize, kSize);
-        char buf[4096];
-        oldCwd = getcwd(buf, sizeof buf);
-        dir = makeTempDir();
-        mkdir((dir + "/data").c_str(), 0755);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        gfx.textures = nullptr;
-        gfx.objects = nullptr;
+        dir = enterShowFolder();
+        ASSERT_FALSE(dir.empty());
         // As in a frame: transforms go onto the projection matrix, here the identity.
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -69,10 +64,7 @@ protected:
 
     void TearDown() override
     {
-        gfx.textures = nullptr;
-        gfx.objects = nullptr;
-        (void)!chdir(oldCwd.c_str());
-        removeTree(dir);
+        leaveShowFolder(dir);
     }
 
     void clear()

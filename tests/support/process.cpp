@@ -1,5 +1,7 @@
 #include "support/process.h"
 
+#include "assets/dir.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +108,35 @@ void removeTree(const std::string& path)
     std::string cmd = "rm -rf '" + path + "'";
     if (std::system(cmd.c_str()) != 0)
         std::fprintf(stderr, "could not remove %s\n", path.c_str());
+}
+
+namespace {
+std::string showFolderOldCwd;
+}
+
+std::string enterShowFolder(bool withData)
+{
+    char buf[4096];
+    showFolderOldCwd = getcwd(buf, sizeof buf) ? buf : "/";
+    std::string dir = makeTempDir();
+    if (dir.empty())
+        return dir;
+    if (withData)
+        mkdir((dir + "/data").c_str(), 0755);
+    if (chdir(dir.c_str()) != 0)
+        return std::string();
+    gfx.textures = nullptr;
+    gfx.objects = nullptr;
+    return dir;
+}
+
+void leaveShowFolder(const std::string& dir)
+{
+    gfx.textures = nullptr;
+    gfx.objects = nullptr;
+    if (chdir(showFolderOldCwd.c_str()) != 0)
+        std::fprintf(stderr, "could not go back to %s\n", showFolderOldCwd.c_str());
+    removeTree(dir);
 }
 
 void writeFile(const std::string& path, const std::string& bytes)

@@ -22,6 +22,12 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
 std::string makeTempDir();
 void removeTree(const std::string& path);
 
+// A new temporary folder, made the working directory, with an empty data/ when withData is
+// set; both asset registries are emptied. leaveShowFolder goes back, empties the registries
+// again and removes the folder.
+std::string enterShowFolder(bool withData = true);
+void leaveShowFolder(const std::string& dir);
+
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 
