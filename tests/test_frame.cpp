@@ -429,3 +429,60 @@ TEST_F(Frame, ASyncSceneDrawsItsTemplateAtItsOwnLinesImageSize)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> readFrame()
+{
+    std::vector<uint8_t> pixels(640 * 480 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+size_t litPixels(const std::vector<uint8_t>& frame)
+{
+    size_t lit = 0;
+    for (size_t k = 0; k < frame.size(); k += 3)
+        lit += (frame[k] | frame[k + 1] | frame[k + 2]) != 0;
+    return lit;
+}
+
+}  // namespace
+
+// Each running scene of scene number 1 draws the tube from scene1, which holds the last such
+// line parsed: two of them draw exactly the tube of the later line, not the earlier one's.
+TEST_F(Frame, ScenesOfSceneNumberOneDrawTheTubeOfTheLastSuchLine)
+{
+    const std::string first = "0 scene 1 translate -6 0 -45 rotate 1 0 0 duration 1000";
+    const std::string later = "0 scene 1 translate 6 4 -45 rotate 1 0 0 angle 90 duration 1000";
+    frame({first, later});
+    std::vector<uint8_t> both = readFrame();
+    resetScript();
+    frame({later});
+    std::vector<uint8_t> laterAlone = readFrame();
+    resetScript();
+    frame({first});
+    std::vector<uint8_t> firstAlone = readFrame();
+
+    EXPECT_GT(litPixels(both), 2000u);
+    EXPECT_TRUE(both == laterAlone);
+    EXPECT_FALSE(both == firstAlone);
+}
+
+// The knot's record is built with start and end 0: no line of a show reaches it, and it does
+// not run at any clock value.
+TEST_F(Frame, TheKnotNeverRunsInAShow)
+{
+    addLine(0, "0 scene 1 translate 0 0 -45 duration 5000");
+    addLine(0, "0 type 1 object red.jpg center duration 5000");
+    addLine(100, "100 track 2 type 0 object square.3ds translate 0 0 -5 sync 0 duration 4000");
+    for (int32_t t : {0, 100, 1000, 4999, 5000, 1 << 30, INT32_MAX}) {
+        timer.elapsed = t;
+        effect.DrawGLScene();
+        EXPECT_FALSE(scene2.isRunning()) << "at " << t;
+        EXPECT_EQ(scene2.startTime, 0);
+        EXPECT_EQ(scene2.endTime, 0);
+        EXPECT_FALSE(scene2.isSync || scene2.isInsync);
+    }
+}
