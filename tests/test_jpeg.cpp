@@ -89,13 +89,6 @@ std::string twoTone(const TwoTone& c, int size)
     return encodeJpeg(size, size, px, c.kind, 95);
 }
 
-GLint binding()
-{
-    GLint b = -1;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &b);
-    return b;
-}
-
 }  // namespace
 
 TEST_F(Textures, RegistryAfterTwoLoads)
@@ -106,10 +99,10 @@ TEST_F(Textures, RegistryAfterTwoLoads)
 
     STextures* a = load("a.jpg", encodeJpeg(8, 8, solidRgb(8, 8, 255, 0, 0)));
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(binding(), 0);
+    EXPECT_EQ(boundTexture(), 0);
     STextures* b = load("b.jpg", encodeJpeg(16, 4, solidRgb(16, 4, 0, 0, 255)));
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(binding(), 0);
+    EXPECT_EQ(boundTexture(), 0);
 
     EXPECT_EQ(a->name, "a.jpg");
     EXPECT_EQ(b->next, a);
@@ -231,7 +224,7 @@ TEST_F(Textures, UndecodableFilesAreSkippedWithAMessage)
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         for (GLuint n = probe; n < probe + 4; n++)
             EXPECT_FALSE(glIsTexture(n)) << n;
-        EXPECT_EQ(binding(), 0);
+        EXPECT_EQ(boundTexture(), 0);
         EXPECT_NE(load("after.jpg", good), nullptr);
         gfx.textures = nullptr;
     }

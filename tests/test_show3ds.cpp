@@ -114,13 +114,6 @@ std::vector<mapcoord_type> allAt(float u, float v, size_t n)
 // A triangle in the lower left of the frame.
 const std::vector<VECTOR> kLowerLeft = {{-0.9f, -0.9f, 0}, {-0.1f, -0.9f, 0}, {-0.9f, -0.1f, 0}};
 
-GLint boundTexture()
-{
-    GLint b = -1;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &b);
-    return b;
-}
-
 }  // namespace
 
 // The texture: one given by the caller wins; a negative one means the map the file names,

@@ -29,3 +29,10 @@ RGB readPixel(int x, int y)
     glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
     return RGB{p[0], p[1], p[2]};
 }
+
+int boundTexture()
+{
+    GLint b = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &b);
+    return b;
+}

@@ -12,5 +12,8 @@ struct RGB {
     bool operator==(const RGB& o) const { return r == o.r && g == o.g && b == o.b; }
 };
 
+// The texture name bound to GL_TEXTURE_2D.
+int boundTexture();
+
 // A pixel of the back buffer, origin at the bottom left; read before any swap.
 RGB readPixel(int x, int y);
