@@ -4,6 +4,7 @@
 #include "support/chunkwriter.h"
 #include "support/jpegwriter.h"
 #include "support/process.h"
+#include "support/xserver.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,20 +21,6 @@
 #include <thread>
 
 namespace {
-
-std::string runCommand(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 // An X window dump (xwd) decoded into rows of RGB, top row first.
 struct Screenshot {
@@ -101,52 +88,6 @@ bool decodeXwd(const std::string& b, Screenshot& shot)
     return true;
 }
 
-// An X server of the test's own, so that no window of another test covers the player's.
-struct PrivateDisplay {
-    pid_t pid = -1;
-    std::string name;   // ":N"
-
-    bool start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        pid = fork();
-        if (pid == 0) {
-            if (fds[1] != 7) {
-                dup2(fds[1], 7);
-                close(fds[1]);
-            }
-            close(fds[0]);
-            int devnull = open("/dev/null", O_RDWR);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", "7", "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char ch;
-        while (poll(&p, 1, 10000) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n')
-            number += ch;
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        name = ":" + number;
-        return true;
-    }
-
-    ~PrivateDisplay()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 struct Capture {
     std::string display;
     std::string folder;
@@ -162,7 +103,7 @@ void captureWindow(int pid, void* context)
     // By the player's pid too: other tests may have windows of the same name on this display.
     std::string search = "DISPLAY=" + c.display + " xdotool search --pid " + std::to_string(pid) + " --name '^Orvalin$' 2>/dev/null";
     for (int tries = 0; tries < 200 && c.windowId.empty(); tries++) {
-        std::string ids = runCommand(search);
+        std::string ids = commandOutput(search);
         if (!ids.empty())
             c.windowId = ids.substr(0, ids.find('\n'));
         else
@@ -172,13 +113,13 @@ void captureWindow(int pid, void* context)
         return;
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // Asked again: SDL replaces the first window it makes while it sets the video mode up.
-    std::string ids = runCommand(search);
+    std::string ids = commandOutput(search);
     if (ids.empty())
         return;
     ids.pop_back();
     c.windowId = ids.substr(ids.rfind('\n') + 1);
     std::string file = c.folder + "/shot.xwd";
-    runCommand("DISPLAY=" + c.display + " xwd -silent -id " + c.windowId + " -out '" + file + "'");
+    commandOutput("DISPLAY=" + c.display + " xwd -silent -id " + c.windowId + " -out '" + file + "'");
     c.dump = readFile(file);
 }
 
@@ -199,8 +140,8 @@ bool near(const Screenshot::Pixel& p, int r, int g, int b)
 
 TEST(EndToEnd, TheShowIsSeenWhereTheScriptPutsItAndEndsWithStatusZero)
 {
-    PrivateDisplay display;
-    ASSERT_TRUE(display.start()) << "cannot start Xvfb";
+    OwnXvfb display;   // of its own, so that no window of another test covers the player's
+    ASSERT_FALSE(display.display().empty()) << "cannot start Xvfb";
     std::string folder = makeTempDir();
     ASSERT_FALSE(folder.empty());
     std::string data = folder + "/data";
@@ -219,10 +160,10 @@ TEST(EndToEnd, TheShowIsSeenWhereTheScriptPutsItAndEndsWithStatusZero)
               "@end\n");
 
     Capture capture;
-    capture.display = display.name;
+    capture.display = display.display();
     capture.folder = folder;
     auto started = std::chrono::steady_clock::now();
-    ProcessResult r = runProcess({playerPath()}, folder, {"DISPLAY=" + display.name}, 30000,
+    ProcessResult r = runProcess({playerPath()}, folder, {"DISPLAY=" + display.display()}, 30000,
                                  captureWindow, &capture);
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started)

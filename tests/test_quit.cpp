@@ -1,6 +1,7 @@
 // The player as a process in a folder of its own: the ways out and their exit statuses.
 #include "support/musicwriter.h"
 #include "support/process.h"
+#include "support/xserver.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,21 +18,6 @@
 #include <string>
 
 namespace {
-
-// Standard output of a shell command.
-std::string commandOutput(const std::string& command)
-{
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[256];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 // Still running (a process that has exited but not been waited for is a zombie).
 bool running(int pid)
@@ -188,51 +174,6 @@ TEST_F(QuitTest, NoDisplayGivesStatusOneAndAMessage)
     EXPECT_FALSE(r.timedOut);
     expectOneLineMessage(r, "Orvalin: cannot set the 640x480 video mode: ");
 }
-
-// An X server of the test's own, stopped by its process id.
-class OwnXvfb {
-public:
-    explicit OwnXvfb(const char* screen)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0)
-                dup2(devnull, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-                   "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd p = {fds[0], POLLIN, 0};
-        char buf[32] = {};
-        if (pid_ > 0 && poll(&p, 1, 10000) > 0) {
-            ssize_t n = read(fds[0], buf, sizeof buf - 1);
-            std::string number(buf, n > 0 ? static_cast<size_t>(n) : 0);
-            number = number.substr(0, number.find('\n'));
-            if (!number.empty())
-                display_ = ":" + number;
-        }
-        close(fds[0]);
-    }
-    ~OwnXvfb()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 TEST_F(QuitTest, VideoModeThatCannotBeSetGivesStatusOneAndAMessage)
 {

@@ -18,6 +18,9 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
                          const std::vector<std::string>& env = {}, int timeoutMs = 20000,
                          void (*onStart)(int pid, void* ctx) = nullptr, void* ctx = nullptr);
 
+// The standard output of a shell command; empty when it cannot be run.
+std::string commandOutput(const std::string& command);
+
 // A new empty folder under /tmp, removed by removeTree.
 std::string makeTempDir();
 void removeTree(const std::string& path);
