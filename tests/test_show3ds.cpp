@@ -10,8 +10,36 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <cstdlib>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Every allocation of this program through operator new is counted while countAllocations is
+// set. The deletes stay out of line: inlined, the compiler takes free after new for a mismatch.
+namespace {
+bool countAllocations = false;
+long allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (countAllocations)
+        allocations++;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -280,4 +308,31 @@ TEST_F(Drawing, ObjectWithoutFacesChoosesItsTexture)
     EXPECT_EQ(boundTexture(), static_cast<GLint>(red));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(litPixels(), 0u);
+}
+
+// Drawing allocates nothing, whatever the length of the map name: one of 16 to 20 characters
+// (20 fill the field with no NUL) outgrew a string's own buffer and cost a heap copy each frame.
+TEST_F(Drawing, MapNameLookupAllocatesNothing)
+{
+    MeshSpec tri{"t", kLowerLeft, {{0, 1, 2}}, allAt(0.5f, 0.5f, 3)};
+    for (const char* map : {"a.jpg", "fifteen_chr.jpg", "sixteen_char.jpg", "nineteen_chars_.jpg",
+                            "twenty_character.jpg"}) {
+        SCOPED_TRACE(map);
+        gfx.objects = nullptr;
+        gfx.textures = nullptr;
+        GLuint red = texture(map, 8, 8, solidRgb(8, 8, 255, 0, 0));
+        int index = object(make3ds({tri}, map));
+        // The GL compiles its code for this state in the first frames, not in the counted ones.
+        for (int frame = 0; frame < 3; frame++) {
+            Show3DS(index, -1);
+            glFinish();
+        }
+        allocations = 0;
+        countAllocations = true;
+        for (int frame = 0; frame < 10; frame++)
+            Show3DS(index, -1);
+        countAllocations = false;
+        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(boundTexture(), static_cast<GLint>(red));   // the name was found
+    }
 }
