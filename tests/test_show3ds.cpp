@@ -322,11 +322,11 @@ TEST_F(Drawing, MapNameLookupAllocatesNothing)
         gfx.textures = nullptr;
         GLuint red = texture(map, 8, 8, solidRgb(8, 8, 255, 0, 0));
         int index = object(make3ds({tri}, map));
-        // The GL compiles its code for this state in the first frames, not in the counted ones.
-        for (int frame = 0; frame < 3; frame++) {
+        // Mesa's software GL compiles code for a state in its first few draws with it (with
+        // LLVM, which allocates): those frames go first, and are drawn, before the count.
+        for (int frame = 0; frame < 10; frame++)
             Show3DS(index, -1);
-            glFinish();
-        }
+        glFinish();
         allocations = 0;
         countAllocations = true;
         for (int frame = 0; frame < 10; frame++)
