@@ -16,19 +16,40 @@
 #include <unistd.h>
 
 // Every allocation of this program through operator new is counted while countAllocations is
-// set. The deletes stay out of line: inlined, the compiler takes free after new for a mismatch.
+// set. All the plain forms are replaced, so that each delete meets the new it belongs to; the
+// deletes stay out of line, where the compiler cannot take free after new for a mismatch.
 namespace {
 bool countAllocations = false;
 long allocations = 0;
+
+void* allocate(std::size_t size) noexcept
+{
+    if (countAllocations)
+        allocations++;
+    return std::malloc(size ? size : 1);
+}
 }  // namespace
 
 void* operator new(std::size_t size)
 {
-    if (countAllocations)
-        allocations++;
-    if (void* p = std::malloc(size ? size : 1))
+    if (void* p = allocate(size))
         return p;
     throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
 }
 
 [[gnu::noinline]] void operator delete(void* p) noexcept
@@ -36,7 +57,27 @@ void* operator new(std::size_t size)
     std::free(p);
 }
 
+[[gnu::noinline]] void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
