@@ -10,8 +10,8 @@
 
 struct STextures {
     std::string name;      // file name as listed in data/
-    int16_t imageWidth;    // pixels, as decoded
-    int16_t imageHeight;   // pixels, as decoded
+    int16_t imageWidth;    // pixels, the file's own (a huge file is decoded smaller)
+    int16_t imageHeight;   // pixels, the file's own
     uint32_t glName;       // GL texture name
     STextures* next;       // the texture loaded before this one
 };
