@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -89,18 +92,36 @@ void convertRow(const JSAMPLE* in, unsigned char* out, int width, J_COLOR_SPACE 
     }
 }
 
+// Memory the library may take for one file. Only files of several scans (progressive ones)
+// keep every coefficient of the image, at full size whatever the output scale; one that needs
+// more than this is refused with the library's message rather than take gigabytes.
+constexpr long kJpegLibraryMemory = 768L << 20;   // bytes
+
 // Header and pixels of the decompressor's source into image. Sizes the texture registry cannot
-// hold are refused, through the error manager, before any pixel is decoded. The library's
-// errors leave image->pixels, if allocated, to the caller.
+// hold are refused, through the error manager, before any pixel is decoded, and a file over
+// maxPixels is decoded at a reduced scale. The library's errors leave image->pixels, if
+// allocated, to the caller.
 void decompressImage(j_decompress_ptr cinfo, tImageJPG* image, int channels, bool bottomUp,
                      long maxPixels)
 {
     jpeg_read_header(cinfo, TRUE);
     if (cinfo->image_width > kMaxTextureSide || cinfo->image_height > kMaxTextureSide)
         ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, kMaxTextureSide);
+    image->fileWidth = static_cast<int>(cinfo->image_width);
+    image->fileHeight = static_cast<int>(cinfo->image_height);
     if (maxPixels != kNoPixelLimit &&
-        static_cast<long>(cinfo->image_width) * cinfo->image_height > maxPixels)
-        ERREXIT(cinfo, JERR_WIDTH_OVERFLOW);
+        static_cast<long>(cinfo->image_width) * cinfo->image_height > maxPixels) {
+        // The largest reduced scale within the budget; the library scales in its inverse DCT,
+        // so no full-size row is ever made.
+        cinfo->scale_num = 1;
+        for (cinfo->scale_denom = 2;; cinfo->scale_denom *= 2) {
+            jpeg_calc_output_dimensions(cinfo);
+            if (static_cast<long>(cinfo->output_width) * cinfo->output_height <= maxPixels)
+                break;
+            if (cinfo->scale_denom == 8)
+                ERREXIT(cinfo, JERR_WIDTH_OVERFLOW);
+        }
+    }
 
     // Colour files decode straight into the rows; grey and CMYK go through a scanline buffer.
     bool direct = false;
@@ -183,12 +204,19 @@ tImageJPG* decodeJpeg(FILE* file, const char* path, int channels, bool bottomUp,
         return nullptr;
     }
     jpeg_create_decompress(&decoder->cinfo);
+    decoder->cinfo.mem->max_memory_to_use = kJpegLibraryMemory;
     jpeg_stdio_src(&decoder->cinfo, file);
     image = static_cast<tImageJPG*>(std::calloc(1, sizeof(tImageJPG)));
     if (!image)
         ERREXIT1(&decoder->cinfo, JERR_OUT_OF_MEMORY, 0);
     decompressImage(&decoder->cinfo, image, channels, bottomUp, maxPixels);
+    unsigned scale = decoder->cinfo.scale_denom;
     jpeg_destroy_decompress(&decoder->cinfo);
+    if (scale > 1)
+        std::fprintf(stderr,
+                     "Orvalin: %s: %dx%d is over %ld pixels; decoded at 1/%u scale, %dx%d\n", path,
+                     image->fileWidth, image->fileHeight, maxPixels, scale, image->imageWidth,
+                     image->imageHeight);
     if (decoder->err.warning[0])
         std::fprintf(stderr, "Orvalin: %s: %s; loaded as decoded\n", path, decoder->err.warning);
     std::free(decoder);
@@ -210,46 +238,171 @@ tImageJPG* Load_JPEG(const char* path)
     return image;
 }
 
+namespace {
+
+// The power of two gluBuild2DMipmaps takes for a side: the one at or below it, or the one
+// above when the side is at least three quarters of that.
+int nearestPower(int side)
+{
+    for (int p = 1;; p *= 2, side >>= 1) {
+        if (side == 1)
+            return p;
+        if (side == 3)
+            return 4 * p;
+    }
+}
+
+// The level-0 sides gluBuild2DMipmaps chooses for an RGBA image: each side's nearest power of
+// two, then both halved (each down to 1) until GL accepts level 1 of the halves, as a proxy.
+void mipmapSides(int width, int height, int& outWidth, int& outHeight)
+{
+    outWidth = nearestPower(width);
+    outHeight = nearestPower(height);
+    for (;;) {
+        int w1 = outWidth > 1 ? outWidth / 2 : 1;
+        int h1 = outHeight > 1 ? outHeight / 2 : 1;
+        GLint fits = 0;
+        glTexImage2D(GL_PROXY_TEXTURE_2D, 1, 4, w1, h1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &fits);
+        if (fits)
+            return;
+        if (outWidth == 1 && outHeight == 1)
+            break;
+        outWidth = w1;
+        outHeight = h1;
+    }
+    // Not even 1 by 1 passed the proxy: GLU then clamps each side to the largest texture size.
+    GLint largest = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    outWidth = std::min<int>(nearestPower(width), largest);
+    outHeight = std::min<int>(nearestPower(height), largest);
+}
+
+// For each of n outputs along one axis of m inputs: output i covers inputs [i m / n, (i+1) m / n),
+// and each input it touches is weighted by the overlap, in units of 1 / n of an input, so that
+// an output's weights sum to m. taps[first[i] .. first[i + 1]) are output i's (input, weight).
+struct Taps {
+    std::vector<int> first;
+    std::vector<std::pair<int, uint32_t>> taps;
+};
+
+Taps boxTaps(int m, int n)
+{
+    Taps t;
+    for (int i = 0; i < n; i++) {
+        t.first.push_back(static_cast<int>(t.taps.size()));
+        int64_t lo = static_cast<int64_t>(i) * m, hi = lo + m;   // in 1 / n of an input
+        for (int64_t j = lo / n; j * n < hi; j++) {
+            int64_t overlap = std::min(hi, (j + 1) * n) - std::max(lo, j * n);
+            t.taps.emplace_back(static_cast<int>(j), static_cast<uint32_t>(overlap));
+        }
+    }
+    t.first.push_back(static_cast<int>(t.taps.size()));
+    return t;
+}
+
+// Box-filter resample of RGBA pixels: each output texel is the exact area average of the input
+// under it, in every row and column alike. Works one output row at a time, so beyond the two
+// images it needs two rows of sums.
+void resampleRgba(const unsigned char* in, int width, int height, unsigned char* out,
+                  int outWidth, int outHeight)
+{
+    Taps across = boxTaps(width, outWidth), down = boxTaps(height, outHeight);
+    std::vector<uint32_t> row(4 * static_cast<size_t>(outWidth));   // one input row, across
+    std::vector<uint64_t> sum(4 * static_cast<size_t>(outWidth));
+    int rowOf = -1;   // the input row held in row
+    const double scale = 1.0 / (static_cast<double>(width) * height);
+    for (int y = 0; y < outHeight; y++) {
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int k = down.first[y]; k < down.first[y + 1]; k++) {
+            int source = down.taps[k].first;
+            if (source != rowOf) {
+                const unsigned char* p = in + 4 * static_cast<size_t>(width) * source;
+                for (int x = 0; x < outWidth; x++) {
+                    uint32_t r = 0, g = 0, b = 0, a = 0;
+                    for (int j = across.first[x]; j < across.first[x + 1]; j++) {
+                        const unsigned char* q = p + 4 * across.taps[j].first;
+                        uint32_t w = across.taps[j].second;
+                        r += w * q[0];
+                        g += w * q[1];
+                        b += w * q[2];
+                        a += w * q[3];
+                    }
+                    uint32_t* o = &row[4 * static_cast<size_t>(x)];
+                    o[0] = r;
+                    o[1] = g;
+                    o[2] = b;
+                    o[3] = a;
+                }
+                rowOf = source;
+            }
+            uint64_t w = down.taps[k].second;
+            for (size_t c = 0; c < sum.size(); c++)
+                sum[c] += w * row[c];
+        }
+        unsigned char* o = out + 4 * static_cast<size_t>(outWidth) * y;
+        for (size_t c = 0; c < sum.size(); c++)
+            o[c] = static_cast<unsigned char>(std::min(255.0, sum[c] * scale + 0.5));
+    }
+}
+
+}  // namespace
+
 void loadTexture(std::string path)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return;
+    // Decoded before a texture name is made, so that a file that fails takes none. Top row
+    // first, so that the image's top-left pixel is texel (0, 0).
+    tImageJPG* image = decodeJpeg(file, path.c_str(), 4, false, kTexturePixelBudget);
+    std::fclose(file);
+    if (!image)
+        return;
+    STextures* record = new STextures;
+    record->name = path.substr(std::min<size_t>(5, path.size()));
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    // Top row first, so that the image's top-left pixel is texel (0, 0).
-    tImageJPG* image = decodeJpeg(file, path.c_str(), 4, false);
-    std::fclose(file);
-    if (!image) {
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glDeleteTextures(1, &id);
-        return;
-    }
-    STextures* record = new STextures;
-    record->name = path.substr(std::min<size_t>(5, path.size()));
     record->glName = id;
-    record->imageWidth = static_cast<int16_t>(image->imageWidth);
-    record->imageHeight = static_cast<int16_t>(image->imageHeight);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, record->imageWidth, record->imageHeight, GL_RGBA,
-                      GL_UNSIGNED_BYTE, image->pixels);
-    std::free(image->pixels);
+    record->imageWidth = static_cast<int16_t>(image->fileWidth);
+    record->imageHeight = static_cast<int16_t>(image->fileHeight);
+
+    // GLU's own scaling to power-of-two sides blackens the last row when only the width changes,
+    // so the image is brought to the sides it would choose here, and GLU only builds the levels.
+    int width = 0, height = 0;
+    mipmapSides(image->imageWidth, image->imageHeight, width, height);
+    unsigned char* pixels = image->pixels;
+    if (width != image->imageWidth || height != image->imageHeight) {
+        pixels = static_cast<unsigned char*>(std::malloc(4 * static_cast<size_t>(width) * height));
+        if (pixels)
+            resampleRgba(image->pixels, image->imageWidth, image->imageHeight, pixels, width,
+                         height);
+        std::free(image->pixels);
+    }
     std::free(image);
+    if (pixels)
+        gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    std::free(pixels);
     record->next = gfx.textures;
     gfx.textures = record;
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-int getTextureNum(std::string name)
+int getTextureNum(const char* name, size_t length)
 {
     int position = 0;
     for (STextures* t = gfx.textures; t; t = t->next, position++)
-        if (t->name == name)
+        if (t->name.size() == length && std::memcmp(t->name.data(), name, length) == 0)
             return position;
     return -1;
+}
+
+int getTextureNum(std::string name)
+{
+    return getTextureNum(name.data(), name.size());
 }
 
 // Index -1 passes the not-found value through; 0 and other negative indices address the head.

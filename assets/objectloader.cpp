@@ -313,8 +313,9 @@ int Show3DS(int index, int texture)
         if (texture >= 0) {
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
         } else {
-            std::string map(o->mapName, strnlen(o->mapName, sizeof o->mapName));
-            int t = getTexture(getTextureNum(map), 0);
+            // Looked up in place: a copy of a 16 to 20 byte name would allocate every frame.
+            size_t length = strnlen(o->mapName, sizeof o->mapName);
+            int t = getTexture(getTextureNum(o->mapName, length), 0);
             if (t >= 0)
                 glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t));
         }

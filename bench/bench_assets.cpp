@@ -1,7 +1,9 @@
 // Asset loading figures: builds a data folder of 16 JPEGs of 1024 by 1024 and 8 3DS objects of
 // 60,000 faces in 6 meshes each, loads it as the player does, and sets our 3DS reading against
 // lib3ds on the same files and our texture loading against the bare work of its dependencies
-// (libjpeg decoding the same files plus gluBuild2DMipmaps of the same pixels).
+// (libjpeg decoding the same files plus gluBuild2DMipmaps of the same pixels). Then it loads
+// single JPEGs of 23200 and 32767 pixels a side, made row by row and never held as pixels, and
+// prints the time and the peak resident memory of each load.
 // Needs an X display (DISPLAY) for the GL context.
 #include "assets/dir.h"
 #include "assets/imageloader.h"
@@ -18,7 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +157,58 @@ void bareTexture(const std::string& path, std::vector<GLuint>& names, bool rgba)
     names.push_back(id);
 }
 
+// A field of /proc/self/status in kB (VmRSS: resident now, VmHWM: peak resident).
+long statusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, std::strlen(field), field) == 0)
+            return std::atol(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+// One huge texture loaded as the player loads it, timed, with the peak resident memory of the
+// load alone (the peak is reset just before it).
+void hugeTexture(int side)
+{
+    std::string path = "data/huge" + std::to_string(side) + ".jpg";
+    size_t fileBytes = 0;
+    {
+        std::string bytes = encodeJpegRows(
+            side, side,
+            [&](int y, uint8_t* row) {
+                for (int x = 0; x < side; x++) {
+                    row[3 * x] = static_cast<uint8_t>(x / 97);
+                    row[3 * x + 1] = static_cast<uint8_t>(y / 89);
+                    row[3 * x + 2] = static_cast<uint8_t>((x + y) / 193);
+                }
+            },
+            JpegKind::Baseline, 90, true);
+        writeFile(path, bytes);
+        fileBytes = bytes.size();
+    }
+    malloc_trim(0);
+    long before = statusKb("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";   // resets VmHWM to the current VmRSS
+    double t = seconds([&] {
+        loadTexture(path);
+        glFinish();
+    });
+    long peak = statusKb("VmHWM:");
+    GLint width = 0, height = 0;
+    glBindTexture(GL_TEXTURE_2D, gfx.textures ? gfx.textures->glName : 0);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    std::printf("texture of %dx%d (%.1f MB of JPEG): %.2f s, level 0 %dx%d, peak resident %.0f MB "
+                "(%.0f MB above the %.0f MB before; goal well under 1500 MB)\n",
+                side, side, fileBytes / 1e6, t, width, height, peak / 1024.0,
+                (peak - before) / 1024.0, before / 1024.0);
+    freeTextures();
+    std::remove(path.c_str());
+}
+
 }  // namespace
 
 int main()
@@ -257,6 +314,9 @@ int main()
                 bare * 1e3, oursTex / bare);
     std::printf("  the same, decoded straight to RGBA:  %7.1f ms; ours / that = %.2f\n",
                 bareRgba * 1e3, oursTex / bareRgba);
+
+    for (int side : {23200, 32767})
+        hugeTexture(side);
 
     (void)!chdir(cwd);
     removeTree(dir);

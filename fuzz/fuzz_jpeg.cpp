@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Large images only take time here; their sizes are checked before any pixel is decoded.
+// Large images only take time here: over this they are decoded at a reduced scale, and refused
+// before any pixel is decoded when even 1/8 is over it.
 constexpr long kFuzzMaxPixels = 512 * 512;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

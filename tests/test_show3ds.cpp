@@ -10,8 +10,77 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <cstdlib>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Every allocation of this program through operator new is counted while countAllocations is
+// set. All the plain forms are replaced, so that each delete meets the new it belongs to; the
+// deletes stay out of line, where the compiler cannot take free after new for a mismatch.
+namespace {
+bool countAllocations = false;
+long allocations = 0;
+
+void* allocate(std::size_t size) noexcept
+{
+    if (countAllocations)
+        allocations++;
+    return std::malloc(size ? size : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    if (void* p = allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate(size);
+}
+
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+
+[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -280,4 +349,31 @@ TEST_F(Drawing, ObjectWithoutFacesChoosesItsTexture)
     EXPECT_EQ(boundTexture(), static_cast<GLint>(red));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(litPixels(), 0u);
+}
+
+// Drawing allocates nothing, whatever the length of the map name: one of 16 to 20 characters
+// (20 fill the field with no NUL) outgrew a string's own buffer and cost a heap copy each frame.
+TEST_F(Drawing, MapNameLookupAllocatesNothing)
+{
+    MeshSpec tri{"t", kLowerLeft, {{0, 1, 2}}, allAt(0.5f, 0.5f, 3)};
+    for (const char* map : {"a.jpg", "fifteen_chr.jpg", "sixteen_char.jpg", "nineteen_chars_.jpg",
+                            "twenty_character.jpg"}) {
+        SCOPED_TRACE(map);
+        gfx.objects = nullptr;
+        gfx.textures = nullptr;
+        GLuint red = texture(map, 8, 8, solidRgb(8, 8, 255, 0, 0));
+        int index = object(make3ds({tri}, map));
+        // Mesa's software GL compiles code for a state in its first few draws with it (with
+        // LLVM, which allocates): those frames go first, and are drawn, before the count.
+        for (int frame = 0; frame < 10; frame++)
+            Show3DS(index, -1);
+        glFinish();
+        allocations = 0;
+        countAllocations = true;
+        for (int frame = 0; frame < 10; frame++)
+            Show3DS(index, -1);
+        countAllocations = false;
+        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(boundTexture(), static_cast<GLint>(red));   // the name was found
+    }
 }

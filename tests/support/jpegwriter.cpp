@@ -1,12 +1,14 @@
 #include "support/jpegwriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include <jpeglib.h>
 
-std::string encodeJpeg(int width, int height, const std::vector<uint8_t>& pixels, JpegKind kind,
-                       int quality, bool subsampled)
+std::string encodeJpegRows(int width, int height,
+                           const std::function<void(int y, uint8_t* samples)>& row, JpegKind kind,
+                           int quality, bool subsampled)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -45,16 +47,30 @@ std::string encodeJpeg(int width, int height, const std::vector<uint8_t>& pixels
         jpeg_simple_progression(&cinfo);
 
     jpeg_start_compress(&cinfo, TRUE);
-    size_t rowBytes = static_cast<size_t>(width) * cinfo.input_components;
+    std::vector<uint8_t> samples(static_cast<size_t>(width) * cinfo.input_components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + rowBytes * cinfo.next_scanline);
-        jpeg_write_scanlines(&cinfo, &row, 1);
+        row(static_cast<int>(cinfo.next_scanline), samples.data());
+        JSAMPROW line = samples.data();
+        jpeg_write_scanlines(&cinfo, &line, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     std::string bytes(reinterpret_cast<char*>(buffer), size);
     std::free(buffer);
     return bytes;
+}
+
+std::string encodeJpeg(int width, int height, const std::vector<uint8_t>& pixels, JpegKind kind,
+                       int quality, bool subsampled)
+{
+    bool cmyk = kind == JpegKind::Cmyk || kind == JpegKind::CmykPlain || kind == JpegKind::Ycck;
+    size_t rowBytes = static_cast<size_t>(width) * (kind == JpegKind::Grey ? 1 : cmyk ? 4 : 3);
+    return encodeJpegRows(
+        width, height,
+        [&](int y, uint8_t* samples) {
+            std::copy_n(pixels.data() + rowBytes * y, rowBytes, samples);
+        },
+        kind, quality, subsampled);
 }
 
 std::vector<uint8_t> solidRgb(int width, int height, uint8_t r, uint8_t g, uint8_t b)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ enum class JpegKind {
 std::string encodeJpeg(int width, int height, const std::vector<uint8_t>& pixels,
                        JpegKind kind = JpegKind::Baseline, int quality = 95,
                        bool subsampled = false);
+
+// The same, with each row made only when it is written: row(y, samples) fills one row of the
+// kind's samples, so that no image, however large, is ever held whole.
+std::string encodeJpegRows(int width, int height,
+                           const std::function<void(int y, uint8_t* samples)>& row,
+                           JpegKind kind = JpegKind::Baseline, int quality = 95,
+                           bool subsampled = false);
 
 // A solid-colour RGB image of width by height pixels, as encodeJpeg takes it.
 std::vector<uint8_t> solidRgb(int width, int height, uint8_t r, uint8_t g, uint8_t b);
