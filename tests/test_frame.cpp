@@ -213,32 +213,29 @@ TEST_F(Frame, NegativeIdsDrawNoQuad)
     frame({"0 type 1 object red.jpg mask nothere.jpg center duration 1000"});
     EXPECT_PIXEL(320, 240, kRed);
 
-    // An image that is not loaded, at a size of its own (as a sync scene keeps its line's
-    // size): with the mask alone, one quad of the dim mask, not a second one with the mask
-    // still bound; with no mask, no quad at all, whatever texture was bound last.
+    // An image that is not loaded, at a size of its own: a sync scene keeps its own line's
+    // image size (256 by 128 here) and plays a template that names no loadable image. With the
+    // mask alone, one quad of the dim mask, not a second one with the mask still bound; with no
+    // mask, no quad at all, though the scene before it has just bound the red texture.
     struct Case {
-        const char* line;
+        const char* templ;
         RGB want;
     };
     const Case cases[] = {
-        {"0 type 1 object -1 mask dim.jpg center duration 1000", {0, 100, 0}},
-        {"0 type 1 object nothere.jpg center duration 1000", kBlack},
-        {"0 type 1 object -1 color 1 1 1 center duration 1000", kBlack},
+        {"object -1 mask dim.jpg center", {0, 100, 0}},
+        {"object nothere.jpg center", kBlack},
+        {"object -1 color 1 1 1 center", kBlack},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.line);
+        SCOPED_TRACE(k.templ);
         resetScript();
-        addLine(0, k.line);
-        script.parse();
-        CScene& s = script.scenes[0];
-        s.imageWidth = 256;
-        s.imageHeight = 128;
-        s.timeUpdate();
-        s.typeUpdate();
-        glBindTexture(GL_TEXTURE_2D, red);
-        glClear(GL_COLOR_BUFFER_BIT);
-        drawImageScene(s);
+        script.syncs = {{{10, 1000}}};
+        frame({"0 track 50 type 1 object red.jpg move 0 0 duration 1000",
+               std::string("0 track 10 insync type 1 ") + k.templ,
+               "0 track 5 sync 0 object red.jpg duration 1000"});
+        EXPECT_PIXEL(10, 10, kRed);
         EXPECT_PIXEL(320, 240, k.want);
+        EXPECT_PIXEL(193, 177, k.want);
     }
 }
 
