@@ -64,12 +64,12 @@ protected:
         addLine(100, "100 track 5 sync 0 duration 10000 angle 7");
     }
 
-    // The single drawn record of a frame: the sync scene.
+    // The one running record after a frame at t: the sync scene.
     CScene at(int32_t t)
     {
-        std::vector<CScene> drawn = frameAt(t);
-        EXPECT_EQ(drawn.size(), 1u) << "at " << t;
-        return drawn.empty() ? CScene{} : drawn[0];
+        std::vector<CScene> running = frameAt(t);
+        EXPECT_EQ(running.size(), 1u) << "at " << t;
+        return running.empty() ? CScene{} : running[0];
     }
 
     void expectSchedule(const std::vector<Expect>& frames)
@@ -87,7 +87,7 @@ protected:
 TEST_F(Sync, EntriesPlayInOrderAndRepeatWithoutDrift)
 {
     script.syncs = {{{10, 300}, {20, 200}}};
-    EXPECT_TRUE(frameAt(0).empty());   // templates are listed, never drawn
+    EXPECT_TRUE(frameAt(0).empty());   // templates are listed, never run
     expectSchedule(
                    {
                        {100, 1, 100, 400},
@@ -290,6 +290,7 @@ TEST_F(Walk, ALineIsParsedAndRunsInTheFrameItsTimeComes)
     std::vector<CScene> drawn = frameAt(230);    // late: parsed and drawn at once
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_FLOAT_EQ(drawn[0].angleStart, 2);
+    EXPECT_FLOAT_EQ(drawn[0].progress, 0.4f);    // brought to this frame's clock
     EXPECT_TRUE(frameAt(300).empty());
     EXPECT_TRUE(script.scenes.empty());
     EXPECT_EQ(script.nextLine, 3);
