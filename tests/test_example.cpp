@@ -1,10 +1,13 @@
-// The bundled example show, read by the script reader and walked through its timeline on a
-// set clock without a window: every keyword is used, the scenes come and go when the comments
-// say, the sync track re-triggers its templates, and "end" ends it.
+// The bundled example show, read by the script reader and played through its timeline by the
+// frame player under a test window, on a clock set by the test: every keyword is used, the
+// scenes come and go when the comments say, the sync track re-triggers its templates, and "end"
+// ends it.
 #include "script/effect.h"
 #include "script/script.h"
+#include "shell/camera.h"
 #include "shell/init.h"
 #include "shell/timer.h"
+#include "support/glwindow.h"
 #include "support/scenefixture.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +18,26 @@ namespace {
 
 class ExampleShow : public ::testing::Test {
 protected:
+    static uint32_t logo, mask, sky;
+
+    static void SetUpTestSuite()
+    {
+        openTestWindow(640, 480);
+        logo = solidTexture(256, 128, 255, 200, 100);
+        mask = solidTexture(256, 128, 40, 40, 40);
+        sky = solidTexture(512, 512, 0, 60, 200);
+    }
+
     void SetUp() override
     {
         resetScript();
         clearRegistries();
         einit.defaults();
-        addTexture("logo.jpg", 1, 256, 128);
-        addTexture("mask.jpg", 2, 256, 128);
-        addTexture("sky.jpg", 3, 512, 512);
+        camera.init();
+        timer.elapsed = 0;
+        addTexture("logo.jpg", logo, 256, 128);
+        addTexture("mask.jpg", mask, 256, 128);
+        addTexture("sky.jpg", sky, 512, 512);
         addObject("cube.3ds");
         script.init(SOURCE_DIR "/example/data/script.txt");
     }
@@ -33,34 +48,33 @@ protected:
         einit.defaults();
     }
 
-    // One frame's parse trigger and walk at clock t, without drawing.
+    // One frame of the frame player at clock t.
     void frameAt(int32_t t)
     {
         timer.elapsed = t;
-        if (static_cast<std::size_t>(script.nextLine) < script.startTimes.size() &&
-            t >= script.startTimes[script.nextLine])
-            script.parse();
-        for (std::size_t i = 0; i < script.scenes.size();) {
-            SceneStep step = sceneBookkeeping(i);
-            if (step == SceneStep::Erased)
-                continue;
-            if (step == SceneStep::Draw)
-                script.scenes[i].timeUpdate();
-            i++;
-        }
+        effect.DrawGLScene();
     }
 
-    // The running scenes at the last frame, as "track:type" words in list order.
+    // The running scenes at the last frame, as "track:type" words in list order. A scene the
+    // frame did not bring to its clock (its progress is not the clock's) is marked "stale".
     std::string running()
     {
         std::string out;
-        for (CScene& s : script.scenes)
-            if (s.isRunning())
-                out += (out.empty() ? "" : " ") + std::to_string(s.track) + ":" +
-                       std::to_string(s.sceneNo == 1 ? 9 : s.type);
+        for (CScene& s : script.scenes) {
+            if (!s.isRunning())
+                continue;
+            out += (out.empty() ? "" : " ") + std::to_string(s.track) + ":" +
+                   std::to_string(s.sceneNo == 1 ? 9 : s.type);
+            CScene now = s;
+            now.timeUpdate();
+            if (s.sceneNo == 0 && now.progress != s.progress)
+                out += " stale";
+        }
         return out;
     }
 };
+
+uint32_t ExampleShow::logo, ExampleShow::mask, ExampleShow::sky;
 
 TEST_F(ExampleShow, UsesEveryKeywordAndItsOptions)
 {
@@ -116,6 +130,17 @@ TEST_F(ExampleShow, ScenesComeAndGoOnTheTimeline)
     EXPECT_EQ(static_cast<std::size_t>(script.nextLine), script.sceneLines.size() - 1);
     EXPECT_EQ(scene1.sceneNo, 1);
     EXPECT_FLOAT_EQ(scene1.translateStart.z, -45);
+}
+
+// The frame in which the clock reaches "end" ends the process with status 0. The child runs
+// the test afresh with its own window: a forked one would shut down the parent's.
+TEST_F(ExampleShow, ItsEndLineEndsTheShow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<int32_t> times(script.startTimes.begin(), script.startTimes.end() - 1);
+    for (int32_t t : times)
+        frameAt(t);
+    EXPECT_EQ(static_cast<std::size_t>(script.nextLine), script.sceneLines.size() - 1);
     EXPECT_EXIT(frameAt(45000), ::testing::ExitedWithCode(0), "");
 }
 
@@ -143,7 +168,8 @@ TEST_F(ExampleShow, ItsLinesReadAsTheCommentsSay)
 TEST_F(ExampleShow, TheSyncScenePlaysItsTemplatesInTurn)
 {
     std::vector<float> reds;
-    for (int32_t t = 0; t <= 12000 + 1000; t += 10) {
+    // Every line before the sync scene's is parsed on the half second; from it on every 10 ms.
+    for (int32_t t = 0; t <= 12000 + 1000; t += t < 12000 ? 500 : 10) {
         frameAt(t);
         if (t < 12000)
             continue;

@@ -10,7 +10,9 @@
 #include "shell/init.h"
 #include "shell/timer.h"
 #include "support/chunkwriter.h"
+#include "support/glfeedback.h"
 #include "support/glwindow.h"
+#include "support/pixelcheck.h"
 #include "support/process.h"
 #include "support/scenefixture.h"
 
@@ -25,45 +27,9 @@
 
 namespace {
 
-GLuint makeTexture(int w, int h, uint8_t r, uint8_t g, uint8_t b)
-{
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t k = 0; k < pixels.size(); k += 4) {
-        pixels[k] = r;
-        pixels[k + 1] = g;
-        pixels[k + 2] = b;
-        pixels[k + 3] = 255;
-    }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return name;
-}
-
 constexpr RGB kBlack{0, 0, 0};
 constexpr RGB kRed{255, 0, 0};
 constexpr RGB kGreen{0, 255, 0};
-
-bool near(const RGB& a, const RGB& b, int tolerance = 2)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string show(const RGB& c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-#define EXPECT_PIXEL(x, y, want)                                                              \
-    do {                                                                                      \
-        RGB got_ = readPixel(x, y);                                                           \
-        EXPECT_TRUE(near(got_, want)) << "pixel " << (x) << ", " << (y) << " is " << show(got_) \
-                                      << ", want " << show(want);                             \
-    } while (0)
 
 class Frame : public ::testing::Test {
 protected:
@@ -72,11 +38,11 @@ protected:
     static void SetUpTestSuite()
     {
         openTestWindow(640, 480);
-        red = makeTexture(256, 128, 255, 0, 0);
-        green = makeTexture(256, 128, 0, 255, 0);
-        dimGreen = makeTexture(256, 128, 0, 100, 0);
-        white = makeTexture(256, 128, 255, 255, 255);
-        small = makeTexture(100, 50, 255, 0, 0);
+        red = solidTexture(256, 128, 255, 0, 0);
+        green = solidTexture(256, 128, 0, 255, 0);
+        dimGreen = solidTexture(256, 128, 0, 100, 0);
+        white = solidTexture(256, 128, 255, 255, 255);
+        small = solidTexture(100, 50, 255, 0, 0);
         clearRegistries();
         addTexture("red.jpg", red, 256, 128);
         addTexture("green.jpg", green, 256, 128);
@@ -160,10 +126,12 @@ TEST_F(Frame, ImageQuadCornersInScreenPixels)
         EXPECT_PIXEL(k.x0, k.y0, kRed);
         EXPECT_PIXEL(k.x1 - 1, k.y1 - 1, kRed);
         EXPECT_PIXEL(k.x0 + 1, k.y1 - 2, kRed);
-        if (k.x0 > 0)
+        if (k.x0 > 0) {
             EXPECT_PIXEL(k.x0 - 1, k.y0, kBlack);
-        if (k.y0 > 0)
+        }
+        if (k.y0 > 0) {
             EXPECT_PIXEL(k.x0, k.y0 - 1, kBlack);
+        }
         EXPECT_PIXEL(k.x1, k.y1 - 1, kBlack);
         EXPECT_PIXEL(k.x1 - 1, k.y1, kBlack);
     }
@@ -245,32 +213,29 @@ TEST_F(Frame, NegativeIdsDrawNoQuad)
     frame({"0 type 1 object red.jpg mask nothere.jpg center duration 1000"});
     EXPECT_PIXEL(320, 240, kRed);
 
-    // An image that is not loaded, at a size of its own (as a sync scene keeps its line's
-    // size): with the mask alone, one quad of the dim mask, not a second one with the mask
-    // still bound; with no mask, no quad at all, whatever texture was bound last.
+    // An image that is not loaded, at a size of its own: a sync scene keeps its own line's
+    // image size (256 by 128 here) and plays a template that names no loadable image. With the
+    // mask alone, one quad of the dim mask, not a second one with the mask still bound; with no
+    // mask, no quad at all, though the scene before it has just bound the red texture.
     struct Case {
-        const char* line;
+        const char* templ;
         RGB want;
     };
     const Case cases[] = {
-        {"0 type 1 object -1 mask dim.jpg center duration 1000", {0, 100, 0}},
-        {"0 type 1 object nothere.jpg center duration 1000", kBlack},
-        {"0 type 1 object -1 color 1 1 1 center duration 1000", kBlack},
+        {"object -1 mask dim.jpg center", {0, 100, 0}},
+        {"object nothere.jpg center", kBlack},
+        {"object -1 color 1 1 1 center", kBlack},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(k.line);
+        SCOPED_TRACE(k.templ);
         resetScript();
-        addLine(0, k.line);
-        script.parse();
-        CScene& s = script.scenes[0];
-        s.imageWidth = 256;
-        s.imageHeight = 128;
-        s.timeUpdate();
-        s.typeUpdate();
-        glBindTexture(GL_TEXTURE_2D, red);
-        glClear(GL_COLOR_BUFFER_BIT);
-        drawImageScene(s);
+        script.syncs = {{{10, 1000}}};
+        frame({"0 track 50 type 1 object red.jpg move 0 0 duration 1000",
+               std::string("0 track 10 insync type 1 ") + k.templ,
+               "0 track 5 sync 0 object red.jpg duration 1000"});
+        EXPECT_PIXEL(10, 10, kRed);
         EXPECT_PIXEL(320, 240, k.want);
+        EXPECT_PIXEL(193, 177, k.want);
     }
 }
 
@@ -382,6 +347,75 @@ TEST_F(Frame, ObjectScenesDrawWhereTheyAreAndLeaveNothingToTheNext)
     resetScript();
     frame({"0 type 0 object square.3ds translate 0 0 -5 mask red.jpg duration 1000"});
     EXPECT_PIXEL(320, 240, kRed);
+}
+
+// Sphere-map texture coordinates of a vertex of the square: the modelview is the identity, so
+// the eye sees the object's own coordinates, and the vertex position is its unnormalised normal.
+void sphereMap(double x, double y, float& s, float& t)
+{
+    double len = std::sqrt(x * x + y * y);
+    double ux = x / len, uy = y / len;
+    double nu = x * ux + y * uy;
+    double rx = ux - 2 * x * nu, ry = uy - 2 * y * nu;
+    double m = 2 * std::sqrt(rx * rx + ry * ry + 1);
+    s = static_cast<float>(rx / m + 0.5);
+    t = static_cast<float>(ry / m + 0.5);
+}
+
+// Three red squares side by side, drawn left, middle, right; only the middle one has the row's
+// keyword. All three name the blend factors 0 1 (keep what is there), which only a scene that
+// blends applies: over the black background such a square leaves nothing to see. A switch that
+// is not turned on shows in the middle square, one that is not turned off again in the right one.
+TEST_F(Frame, BlendWireframeAndEnvmapHoldForTheirSceneAlone)
+{
+    const float xs[] = {-3, 0, 3};
+    const int centres[] = {104, 320, 536};   // window x of each square's centre
+    for (const char* keyword : {"", "blend", "wireframe", "envmap"}) {
+        const std::string k = keyword;
+        SCOPED_TRACE("keyword \"" + k + "\"");
+        resetScript();
+        for (int i = 0; i < 3; i++)
+            addLine(0, "0 track " + std::to_string(3 - i) + " type 0 object square.3ds translate " +
+                           std::to_string(xs[i]) + " 0 -5 mask red.jpg blendFunc 0 1 " +
+                           (i == 1 ? k : "") + " duration 1000");
+        timer.elapsed = 0;
+        effect.DrawGLScene();
+        for (int i = 0; i < 3; i++) {
+            // A blended square keeps the black; a wireframe square is black inside its edges
+            // (off its diagonal, which is an edge of both triangles).
+            bool empty = i == 1 && (k == "blend" || k == "wireframe");
+            EXPECT_PIXEL(centres[i] + 30, 220, empty ? kBlack : kRed);
+        }
+
+        // The next frame through feedback: what each square became, and its texture coordinates.
+        timer.elapsed = 10;
+        FeedbackResult fb = captureFeedback([] { effect.DrawGLScene(); }, 1 << 16, true);
+        ASSERT_FALSE(fb.overflow);
+        auto square = [&](float x) { return x < 212 ? 0 : x < 428 ? 1 : 2; };
+        int polygons[3] = {0, 0, 0}, lines[3] = {0, 0, 0};
+        for (const FeedbackLine& l : fb.lines)
+            lines[square(l.from.x)]++;
+        for (const std::vector<FeedbackVertex>& p : fb.polygons) {
+            ASSERT_FALSE(p.empty());
+            int i = square(p[0].x);
+            polygons[i]++;
+            for (const FeedbackVertex& v : p) {
+                // The corner of the square this vertex is, and its texture coordinates: the
+                // map's, or sphere-mapped for the middle square of the envmap row.
+                double cx = v.x < centres[i] ? -1 : 1, cy = v.y < 240 ? -1 : 1;
+                float s = static_cast<float>((cx + 1) / 2), t = static_cast<float>((cy + 1) / 2);
+                if (i == 1 && k == "envmap")
+                    sphereMap(cx, cy, s, t);
+                EXPECT_NEAR(v.s, s, 1e-4) << "square " << i;
+                EXPECT_NEAR(v.t, t, 1e-4) << "square " << i;
+            }
+        }
+        for (int i = 0; i < 3; i++) {
+            bool wire = i == 1 && k == "wireframe";
+            EXPECT_EQ(polygons[i], wire ? 0 : 2) << "square " << i;
+            EXPECT_EQ(lines[i], wire ? 6 : 0) << "square " << i;
+        }
+    }
 }
 
 TEST_F(Frame, FinishedNeighboursAreErasedAndTheSceneBehindIsStillDrawn)

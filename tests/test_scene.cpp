@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,26 @@ TEST(CScene, ProgressFollowsTheClockUnclamped)
         at(s, c.elapsed);
         EXPECT_EQ(s.progress, c.progress) << c.elapsed;
     }
+}
+
+// The quotient and the products are taken in 80-bit extended precision and rounded once. At 1 ms
+// of a 3 ms scene the progress is the float nearest 2/3, just above it (in float arithmetic it
+// would fall just below, and the int value from 0 to 3 would come out 1, not 0). The product of
+// a 32-bit difference and the float progress is exact there; in double it would round up to the
+// next integer before the truncation.
+TEST(CScene, ProgressAndIntFormInExtendedPrecision)
+{
+    CScene s{};
+    s.endTime = 3;
+    at(s, 1);
+    EXPECT_EQ(s.progress, 0.666666686534881591796875f);
+    EXPECT_EQ(s.valuePosition(0, 3), 0);
+    EXPECT_EQ(s.valuePosition(0.0f, 3.0f), 0.999999940395355224609375f);
+
+    s.endTime = 1 << 24;   // progress 1 - 2^-24, exactly
+    at(s, 1);
+    EXPECT_EQ(s.progress, 0.999999940395355224609375f);
+    EXPECT_EQ(s.valuePosition((1 << 30) + 1, 0), 1073741760);
 }
 
 // Issue 4, mend 9: a scene that starts and ends at the same moment stands at its end values.
@@ -109,69 +132,6 @@ TEST(CScene, IntInterpolationTruncatesTowardZero)
         EXPECT_EQ(s.objectId, c.want);
         EXPECT_EQ(s.maskId, c.want);
     }
-}
-
-TEST(CScene, TypeUpdateInterpolatesOnlyAnimatedValues)
-{
-    CScene s = sceneFrom200To600();
-    s.objectStart = 1;
-    s.objectEnd = 5;
-    s.maskStart = 10;
-    s.maskEnd = 30;
-    s.angleStart = 0;
-    s.angleEnd = 360;
-    s.axisStart = {0, 0, 4};
-    s.axisEnd = {4, 8, 0};
-    s.opacityStart = 1;
-    s.opacityEnd = 0;
-    s.colorStart = {1, 1, 1};
-    s.colorEnd = {0, 0.5f, 1};
-    at(s, 300);   // progress 0.75
-
-    s.typeUpdate();   // nothing animated: every current value is its start value
-    EXPECT_EQ(s.objectId, 1);
-    EXPECT_EQ(s.maskId, 10);
-    EXPECT_EQ(s.angle, 0);
-    EXPECT_EQ(s.axis.x, 0);
-    EXPECT_EQ(s.axis.z, 4);
-    EXPECT_EQ(s.opacity, 1);
-    EXPECT_EQ(s.color.y, 1);
-
-    s.animObject = s.animMask = s.animAngle = s.animRotate = s.animOpacity = s.animColor = true;
-    s.typeUpdate();
-    EXPECT_EQ(s.objectId, 2);
-    EXPECT_EQ(s.maskId, 15);
-    EXPECT_EQ(s.angle, 90);
-    EXPECT_EQ(s.axis.x, 1);
-    EXPECT_EQ(s.axis.y, 2);
-    EXPECT_EQ(s.axis.z, 3);
-    EXPECT_EQ(s.opacity, 0.75f);
-    EXPECT_EQ(s.color.x, 0.75f);
-    EXPECT_EQ(s.color.y, 0.875f);
-    EXPECT_EQ(s.color.z, 1);
-}
-
-TEST(CScene, ImgUpdateMovesAndScales)
-{
-    CScene s = sceneFrom200To600();
-    s.moveStart = {0, 100};
-    s.moveEnd = {400, 300};
-    s.scaleStart = {1, 1, 1};
-    s.scaleEnd = {3, 5, 9};
-    s.opacity = 0.5f;
-    at(s, 400);   // progress 0.5
-    s.imgUpdate();
-    EXPECT_EQ(s.position.x, 0);
-    EXPECT_EQ(s.position.y, 100);
-    EXPECT_EQ(s.scale.y, 1);
-    s.animMove = s.animScale = true;
-    s.imgUpdate();
-    EXPECT_EQ(s.position.x, 200);
-    EXPECT_EQ(s.position.y, 200);
-    EXPECT_EQ(s.scale.x, 2);
-    EXPECT_EQ(s.scale.y, 3);
-    EXPECT_EQ(s.scale.z, 5);
-    EXPECT_EQ(s.opacity, 0.5f);   // left alone
 }
 
 TEST(CScene, IsRunning)
@@ -302,6 +262,85 @@ protected:
     }
     static void currentColor(float c[4]) { glGetFloatv(GL_CURRENT_COLOR, c); }
 };
+
+// Each animation flag drives its own quantity and no other: one flag set a row, every other
+// quantity at its start value. typeUpdate, objUpdate (opacity given, so it keeps its value) and,
+// on a copy, imgUpdate, at progress 0.75, where each animated value has run a quarter of the way.
+TEST_F(SceneGL, EachAnimationFlagDrivesItsOwnQuantity)
+{
+    // A quantity as each update that sets it left it: obj after objUpdate, image after imgUpdate
+    // (both after typeUpdate).
+    using Values = std::vector<std::vector<float>>;
+    struct Quantity {
+        const char* name;
+        bool CScene::*flag;
+        std::vector<float> start, quarter;
+        Values (*read)(const CScene& obj, const CScene& image);
+    };
+    static auto vec = [](const VECTOR& v) { return std::vector<float>{v.x, v.y, v.z}; };
+    const Quantity quantities[] = {
+        {"objectId", &CScene::animObject, {1}, {2},
+         [](const CScene&, const CScene& i) { return Values{{float(i.objectId)}}; }},
+        {"maskId", &CScene::animMask, {10}, {15},
+         [](const CScene&, const CScene& i) { return Values{{float(i.maskId)}}; }},
+        {"angle", &CScene::animAngle, {0}, {90},
+         [](const CScene&, const CScene& i) { return Values{{i.angle}}; }},
+        {"axis", &CScene::animRotate, {0, 0, 4}, {1, 2, 3},
+         [](const CScene&, const CScene& i) { return Values{vec(i.axis)}; }},
+        {"opacity", &CScene::animOpacity, {1}, {0.75f},
+         [](const CScene& o, const CScene& i) { return Values{{o.opacity}, {i.opacity}}; }},
+        {"color", &CScene::animColor, {1, 1, 1}, {0.75f, 0.875f, 1},
+         [](const CScene&, const CScene& i) { return Values{vec(i.color)}; }},
+        {"translation", &CScene::animTranslate, {1, 2, 3}, {2, 3, 4},
+         [](const CScene& o, const CScene&) { return Values{vec(o.translation)}; }},
+        {"scale", &CScene::animScale, {2, 3, 4}, {3, 4, 5},
+         [](const CScene& o, const CScene& i) { return Values{vec(o.scale), vec(i.scale)}; }},
+        {"position", &CScene::animMove, {0, 100}, {100, 150},
+         [](const CScene&, const CScene& i) { return Values{{i.position.x, i.position.y}}; }},
+    };
+    const char* flagNames[] = {"none", "animObject", "animMask", "animAngle", "animRotate",
+                               "animOpacity", "animColor", "animTranslate", "animScale",
+                               "animMove"};
+    bool CScene::*flags[] = {nullptr, &CScene::animObject, &CScene::animMask, &CScene::animAngle,
+                             &CScene::animRotate, &CScene::animOpacity, &CScene::animColor,
+                             &CScene::animTranslate, &CScene::animScale, &CScene::animMove};
+    for (std::size_t row = 0; row < std::size(flags); ++row) {
+        SCOPED_TRACE(flagNames[row]);
+        CScene s = sceneFrom200To600();
+        s.useOpacity = true;
+        s.objectStart = 1;
+        s.objectEnd = 5;
+        s.maskStart = 10;
+        s.maskEnd = 30;
+        s.angleStart = 0;
+        s.angleEnd = 360;
+        s.axisStart = {0, 0, 4};
+        s.axisEnd = {4, 8, 0};
+        s.opacityStart = 1;
+        s.opacityEnd = 0;
+        s.colorStart = {1, 1, 1};
+        s.colorEnd = {0, 0.5f, 1};
+        s.translateStart = {1, 2, 3};
+        s.translateEnd = {5, 6, 7};
+        s.scaleStart = {2, 3, 4};
+        s.scaleEnd = {6, 7, 8};
+        s.moveStart = {0, 100};
+        s.moveEnd = {400, 300};
+        if (flags[row])
+            s.*flags[row] = true;
+        at(s, 300);
+        s.typeUpdate();
+        CScene image = s;
+        image.imgUpdate();
+        s.objUpdate();
+
+        for (const Quantity& q : quantities) {
+            const std::vector<float>& want = q.flag == flags[row] ? q.quarter : q.start;
+            for (const std::vector<float>& got : q.read(s, image))
+                EXPECT_EQ(got, want) << q.name;
+        }
+    }
+}
 
 TEST_F(SceneGL, ObjUpdateColour)
 {

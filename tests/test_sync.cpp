@@ -1,35 +1,50 @@
-// The frame player's bookkeeping without a window: the parse trigger and the walk over the
-// scene list on a clock set by the test, with the drawing left out.
+// The frame player's parse trigger, sync re-triggering and erasure, driven through whole frames
+// of CEffect::DrawGLScene under a test window at clock values set by the test, and read back
+// from the records it leaves and from the screen.
 #include "script/effect.h"
 #include "script/script.h"
+#include "shell/camera.h"
 #include "shell/timer.h"
+#include "support/glwindow.h"
+#include "support/pixelcheck.h"
 #include "support/scenefixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// One frame's walk at clock t, as the frame player runs it but without GL: the records that
-// would be drawn, with their progress computed.
+// One frame at clock t; the records of the list that run at t, in list order.
 std::vector<CScene> frameAt(int32_t t)
 {
     timer.elapsed = t;
-    if (static_cast<std::size_t>(script.nextLine) < script.startTimes.size() &&
-        t >= script.startTimes[script.nextLine])
-        script.parse();
-    std::vector<CScene> drawn;
-    for (std::size_t i = 0; i < script.scenes.size();) {
-        SceneStep step = sceneBookkeeping(i);
-        if (step == SceneStep::Erased)
-            continue;
-        if (step == SceneStep::Draw) {
-            script.scenes[i].timeUpdate();
-            drawn.push_back(script.scenes[i]);
-        }
-        i++;
-    }
-    return drawn;
+    effect.DrawGLScene();
+    std::vector<CScene> running;
+    for (CScene& s : script.scenes)
+        if (s.isRunning())
+            running.push_back(s);
+    return running;
 }
+
+// The window and the textures that all tests here share.
+class Walk : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        openTestWindow(640, 480);
+        clearRegistries();
+        addTexture("red.jpg", solidTexture(64, 64, 255, 0, 0), 64, 64);
+        addTexture("green.jpg", solidTexture(64, 64, 0, 255, 0), 64, 64);
+        addTexture("small.jpg", solidTexture(100, 50, 0, 0, 255), 100, 50);
+    }
+    static void TearDownTestSuite() { clearRegistries(); }
+    void SetUp() override
+    {
+        resetScript();
+        camera.init();
+        timer.elapsed = 0;
+    }
+    void TearDown() override { resetScript(); }
+};
 
 struct Expect {
     int32_t clock;
@@ -37,26 +52,24 @@ struct Expect {
     int32_t start, end;
 };
 
-class Sync : public ::testing::Test {
+class Sync : public Walk {
 protected:
     void SetUp() override
     {
-        resetScript();
-        timer.elapsed = 0;
+        Walk::SetUp();
         // Templates A (track 10) and B (track 20), told apart by their angle; the sync scene
         // on track 5 plays sync track 0 from 100 ms for 10 s.
         addLine(0, "0 track 10 insync type 1 angle 1");
         addLine(0, "0 track 20 insync type 1 angle 2");
         addLine(100, "100 track 5 sync 0 duration 10000 angle 7");
     }
-    void TearDown() override { resetScript(); }
 
-    // The single drawn record of a frame: the sync scene.
+    // The one running record after a frame at t: the sync scene.
     CScene at(int32_t t)
     {
-        std::vector<CScene> drawn = frameAt(t);
-        EXPECT_EQ(drawn.size(), 1u) << "at " << t;
-        return drawn.empty() ? CScene{} : drawn[0];
+        std::vector<CScene> running = frameAt(t);
+        EXPECT_EQ(running.size(), 1u) << "at " << t;
+        return running.empty() ? CScene{} : running[0];
     }
 
     void expectSchedule(const std::vector<Expect>& frames)
@@ -74,7 +87,7 @@ protected:
 TEST_F(Sync, EntriesPlayInOrderAndRepeatWithoutDrift)
 {
     script.syncs = {{{10, 300}, {20, 200}}};
-    EXPECT_TRUE(frameAt(0).empty());   // templates are listed, never drawn
+    EXPECT_TRUE(frameAt(0).empty());   // templates are listed, never run
     expectSchedule(
                    {
                        {100, 1, 100, 400},
@@ -106,6 +119,39 @@ TEST_F(Sync, ALateFrameStartsTheEntryLateAndEndsItOnSchedule)
     EXPECT_FLOAT_EQ(at(510).progress, 0.5f);
 }
 
+// The same two schedules on the screen: template A red, B green, each drawn centred at the
+// 100 by 50 size of the sync line's own image, and nothing once the sync scene has ended.
+TEST_F(Walk, TheScheduleIsWhatTheScreenShows)
+{
+    const RGB red{255, 0, 0}, green{0, 255, 0}, black{0, 0, 0};
+    struct Shown {
+        int32_t clock;
+        RGB colour;
+    };
+    const std::vector<Shown> onTime = {{0, black},   {100, red},   {399, red},  {400, green},
+                                       {599, green}, {600, red},   {899, red},  {900, green},
+                                       {1099, green}, {1100, red}, {1150, black}};
+    const std::vector<Shown> late = {{0, black}, {100, red}, {420, green}, {599, green},
+                                     {600, red}, {899, red}, {900, green}};
+    for (const std::vector<Shown>* run : {&onTime, &late}) {
+        SCOPED_TRACE(run == &onTime ? "on time" : "late frame at 420");
+        resetScript();
+        script.syncs = {{{10, 300}, {20, 200}}};
+        addLine(0, "0 track 10 insync type 1 object red.jpg center blendFunc 1 0");
+        addLine(0, "0 track 20 insync type 1 object green.jpg center blendFunc 1 0");
+        addLine(100, "100 track 5 sync 0 object small.jpg duration 1050");
+        for (const Shown& f : *run) {
+            SCOPED_TRACE(testing::Message() << "clock " << f.clock);
+            frameAt(f.clock);
+            EXPECT_PIXEL(320, 240, f.colour);
+            EXPECT_PIXEL(270, 215, f.colour);
+            EXPECT_PIXEL(369, 264, f.colour);
+            EXPECT_PIXEL(269, 240, black);
+            EXPECT_PIXEL(320, 265, black);
+        }
+    }
+}
+
 TEST_F(Sync, FarBehindItCatchesUpOneEntryPerFrame)
 {
     script.syncs = {{{10, 300}, {20, 200}}};
@@ -119,6 +165,37 @@ TEST_F(Sync, FarBehindItCatchesUpOneEntryPerFrame)
                        {1003, 2, 1002, 1100},   // caught up: no trigger
                        {1100, 1, 1100, 1400},
                    });
+}
+
+// The template is the first record of the list on the entry's track, whatever it is: a
+// running scene, a template, or a scene that has ended but is walked (and erased) later.
+TEST_F(Walk, TheFirstRecordOnTheTrackIsTheTemplate)
+{
+    const struct {
+        const char* first;
+        const char* second;
+        float angle;   // what the sync scene plays
+    } cases[] = {
+        {"0 track 10 duration 10000 angle 3", "0 track 10 insync angle 1", 3},
+        {"0 track 10 insync angle 1", "0 track 10 duration 10000 angle 3", 1},
+        {"0 track 10 duration 50 angle 4", "0 track 10 insync angle 1", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        resetScript();
+        script.syncs = {{{10, 300}}};
+        addLine(0, c.first);
+        addLine(0, c.second);
+        addLine(100, "100 track 50 sync 0 duration 10000 angle 7");
+        frameAt(0);
+        frameAt(100);
+        ASSERT_FALSE(script.scenes.empty());
+        const CScene& s = script.scenes[0];
+        EXPECT_TRUE(s.isSync);
+        EXPECT_FLOAT_EQ(s.angleStart, c.angle);
+        EXPECT_EQ(s.startTime, 100);
+        EXPECT_EQ(s.endTime, 400);
+    }
 }
 
 TEST_F(Sync, AnEntryWithoutTemplateIsSkippedAndAddsNoTime)
@@ -185,9 +262,8 @@ TEST_F(Sync, SyncTrackThatReadsNoEntry)
     }
 }
 
-TEST(Walk, FinishedNeighboursAreBothErasedInOneFrameAndTheNextIsStillDrawn)
+TEST_F(Walk, FinishedNeighboursAreBothErasedInOneFrameAndTheNextIsStillDrawn)
 {
-    resetScript();
     addLine(0, "0 track 9 duration 100 angle 1");
     addLine(0, "0 track 8 duration 100 angle 2");
     addLine(0, "0 track 7 insync angle 3");
@@ -201,12 +277,11 @@ TEST(Walk, FinishedNeighboursAreBothErasedInOneFrameAndTheNextIsStillDrawn)
     ASSERT_EQ(script.scenes.size(), 2u);
     EXPECT_FLOAT_EQ(script.scenes[0].angleStart, 3);   // the template stays
     EXPECT_FLOAT_EQ(script.scenes[1].angleStart, 6);
-    resetScript();
+    EXPECT_FLOAT_EQ(drawn[0].progress, 0.8f);   // updated in this frame: 100 ms of 500
 }
 
-TEST(Walk, ALineIsParsedAndRunsInTheFrameItsTimeComes)
+TEST_F(Walk, ALineIsParsedAndRunsInTheFrameItsTimeComes)
 {
-    resetScript();
     addLine(0, "0 duration 50 angle 1");
     addLine(200, "200 duration 50 angle 2");
     addLine(300, "300");                         // no duration: never runs
@@ -215,10 +290,10 @@ TEST(Walk, ALineIsParsedAndRunsInTheFrameItsTimeComes)
     std::vector<CScene> drawn = frameAt(230);    // late: parsed and drawn at once
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_FLOAT_EQ(drawn[0].angleStart, 2);
+    EXPECT_FLOAT_EQ(drawn[0].progress, 0.4f);    // brought to this frame's clock
     EXPECT_TRUE(frameAt(300).empty());
     EXPECT_TRUE(script.scenes.empty());
     EXPECT_EQ(script.nextLine, 3);
-    resetScript();
 }
 
 }  // namespace

@@ -2,24 +2,44 @@
 
 #include <GL/gl.h>
 
-static FeedbackVertex readVertex(const std::vector<GLfloat>& buf, size_t& i)
+namespace {
+
+// GL_3D_COLOR: x y z r g b a. GL_4D_COLOR_TEXTURE: x y z w r g b a s t r q.
+struct Layout {
+    bool texture;
+    size_t size() const { return texture ? 12 : 7; }
+};
+
+FeedbackVertex readVertex(const std::vector<GLfloat>& buf, size_t& i, Layout layout)
 {
-    FeedbackVertex v;
+    FeedbackVertex v{};
     v.x = buf[i++];
     v.y = buf[i++];
     v.z = buf[i++];
+    if (layout.texture)
+        i++;   // w
     v.r = buf[i++];
     v.g = buf[i++];
     v.b = buf[i++];
     v.a = buf[i++];
+    if (layout.texture) {
+        float s = buf[i++], t = buf[i++];
+        i++;   // r
+        float q = buf[i++];
+        v.s = q != 0 ? s / q : s;
+        v.t = q != 0 ? t / q : t;
+    }
     return v;
 }
 
-FeedbackResult captureFeedback(const std::function<void()>& draw, int capacity)
+}  // namespace
+
+FeedbackResult captureFeedback(const std::function<void()>& draw, int capacity, bool withTexture)
 {
     FeedbackResult result;
+    const Layout layout{withTexture};
     std::vector<GLfloat> buf(static_cast<size_t>(capacity));
-    glFeedbackBuffer(capacity, GL_3D_COLOR, buf.data());
+    glFeedbackBuffer(capacity, withTexture ? GL_4D_COLOR_TEXTURE : GL_3D_COLOR, buf.data());
     glRenderMode(GL_FEEDBACK);
     draw();
     GLint count = glRenderMode(GL_RENDER);
@@ -28,7 +48,7 @@ FeedbackResult captureFeedback(const std::function<void()>& draw, int capacity)
         count = capacity;
     }
     const size_t n = static_cast<size_t>(count);
-    const size_t vertexSize = 7;
+    const size_t vertexSize = layout.size();
     size_t i = 0;
     while (i < n) {
         GLint token = static_cast<GLint>(buf[i++]);
@@ -37,14 +57,19 @@ FeedbackResult captureFeedback(const std::function<void()>& draw, int capacity)
                 break;
             FeedbackLine line;
             line.reset = token == GL_LINE_RESET_TOKEN;
-            line.from = readVertex(buf, i);
-            line.to = readVertex(buf, i);
+            line.from = readVertex(buf, i, layout);
+            line.to = readVertex(buf, i, layout);
             result.lines.push_back(line);
         } else if (token == GL_POLYGON_TOKEN) {
             if (i >= n)
                 break;
             size_t vertices = static_cast<size_t>(buf[i++]);
-            i += vertices * vertexSize;
+            if (i + vertices * vertexSize > n)
+                break;
+            std::vector<FeedbackVertex> polygon;
+            for (size_t k = 0; k < vertices; ++k)
+                polygon.push_back(readVertex(buf, i, layout));
+            result.polygons.push_back(polygon);
             ++result.otherPrimitives;
         } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
                    token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {

@@ -6,6 +6,27 @@
 #include "script/effect.h"
 #include "script/script.h"
 
+#include <GL/gl.h>
+#include <vector>
+
+uint32_t solidTexture(int w, int h, uint8_t r, uint8_t g, uint8_t b)
+{
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t k = 0; k < pixels.size(); k += 4) {
+        pixels[k] = r;
+        pixels[k + 1] = g;
+        pixels[k + 2] = b;
+        pixels[k + 3] = 255;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return name;
+}
+
 void addTexture(const std::string& name, uint32_t glName, int width, int height)
 {
     gfx.textures = new STextures{name, static_cast<int16_t>(width), static_cast<int16_t>(height),

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// A new GL texture of w by h texels all of one opaque colour, nearest filtering; its GL name.
+// Needs a current GL context.
+uint32_t solidTexture(int w, int h, uint8_t r, uint8_t g, uint8_t b);
 // Registers a texture under name at the head of gfx.textures (position 0, as if loaded last).
 void addTexture(const std::string& name, uint32_t glName, int width, int height);
 // Registers an object record under name at the head of gfx.objects.
