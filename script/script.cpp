@@ -85,27 +85,30 @@ struct LineReader {
     }
 };
 
-// An optional sign and decimal digits at the token's start; the rest is ignored. No digits, or
-// a value outside 32 signed bits, leaves the target as it was.
-void readInt(std::string_view token, int32_t& target)
+// An optional sign and decimal digits at the token's start; the rest is ignored. False when
+// there are no digits. The magnitude stops growing just past the int32 range.
+bool scanInt(std::string_view token, int64_t& value)
 {
     std::size_t k = 0;
     bool negative = false;
     if (k < token.size() && (token[k] == '+' || token[k] == '-'))
         negative = token[k++] == '-';
     if (k == token.size() || !isDigit(token[k]))
-        return;
-    int64_t value = 0;
-    for (; k < token.size() && isDigit(token[k]); k++) {
-        value = value * 10 + (token[k] - '0');
-        if (value > int64_t(INT32_MAX) + 1)
-            return;
-    }
+        return false;
+    value = 0;
+    for (; k < token.size() && isDigit(token[k]); k++)
+        value = std::min<int64_t>(value * 10 + (token[k] - '0'), int64_t(INT32_MAX) + 2);
     if (negative)
         value = -value;
-    if (value > INT32_MAX)
-        return;
-    target = static_cast<int32_t>(value);
+    return true;
+}
+
+// An integer: no digits, or a value outside 32 signed bits, leaves the target as it was.
+void readInt(std::string_view token, int32_t& target)
+{
+    int64_t value;
+    if (scanInt(token, value) && value >= INT32_MIN && value <= INT32_MAX)
+        target = static_cast<int32_t>(value);
 }
 
 // An optional sign, digits with an optional decimal point, and an optional exponent at the
@@ -172,25 +175,43 @@ bool isObjectName(std::string_view token)
     return endsWith(token, ".3ds") || endsWith(token, ".3DS");
 }
 
-// "object" and its "to": an image name gives the texture's GL name, an object name its
-// registry position, anything else the integer written.
-void readObject(std::string_view token, int32_t& target)
+// "object" and its "to": an image name gives the texture's GL name (and, with size, its pixel
+// size into the record), an object name its registry position, anything else the integer.
+void readObject(std::string_view token, int32_t& target, CScene* size = nullptr)
+{
+    if (isImageName(token)) {
+        int n = getTextureNum(std::string(token));
+        target = getTexture(n, 0);
+        if (size) {
+            size->imageWidth = getTexture(n, 1);
+            size->imageHeight = getTexture(n, 2);
+        }
+    } else if (isObjectName(token)) {
+        target = getObjectNum(std::string(token));
+    } else {
+        readInt(token, target);
+    }
+}
+
+// "mask" and its "to": an image name as for "object", anything else the integer; a mask has
+// no object case.
+void readMask(std::string_view token, int32_t& target)
 {
     if (isImageName(token))
-        target = getTexture(getTextureNum(std::string(token)), 0);
-    else if (isObjectName(token))
-        target = getObjectNum(std::string(token));
+        readObject(token, target);
     else
         readInt(token, target);
 }
 
-// "mask" and its "to": an image name gives the texture's GL name, anything else the integer.
-void readMask(std::string_view token, int32_t& target)
+// A time in milliseconds: the start time or a duration. Past the int32 range it stands at the
+// limit rather than being left as it was: a huge duration left at 0 would end the scene where
+// it starts, and a huge start left at 0 would disagree with the listed start time, which the
+// option block holds at the limit too.
+void readTime(std::string_view token, int32_t& target)
 {
-    if (isImageName(token))
-        target = getTexture(getTextureNum(std::string(token)), 0);
-    else
-        readInt(token, target);
+    int64_t value;
+    if (scanInt(token, value))
+        target = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 CScene freshScene()
@@ -205,19 +226,15 @@ CScene freshScene()
     return s;
 }
 
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-// One timeline line into its record. "end" leaves from the middle of the line.
-CScene parseLine(std::string_view text)
+// One timeline line into its record. "end" stops the reading in the middle of the line and
+// sets ended; the record is then not to be used.
+CScene parseLine(std::string_view text, bool& ended)
 {
     CScene s = freshScene();
     LineReader in(text);
     std::string_view t;
     if (in.read(t))
-        readInt(t, s.startTime);
+        readTime(t, s.startTime);
     while (in.keyword(t)) {
         if (t == "scene") {
             readInt(in.value(), s.sceneNo);
@@ -232,18 +249,10 @@ CScene parseLine(std::string_view text)
         } else if (t == "insync") {
             s.isInsync = true;
         } else if (t == "duration") {
-            readInt(in.value(), s.duration);
-            s.endTime = wrapAdd(s.startTime, s.duration);
+            readTime(in.value(), s.duration);
+            s.endTime = addTimes(s.startTime, s.duration);
         } else if (t == "object") {
-            std::string_view name = in.value();
-            if (isImageName(name)) {
-                int n = getTextureNum(std::string(name));
-                s.objectStart = getTexture(n, 0);
-                s.imageWidth = getTexture(n, 1);
-                s.imageHeight = getTexture(n, 2);
-            } else {
-                readObject(name, s.objectStart);
-            }
+            readObject(in.value(), s.objectStart, &s);
             if (in.to()) {
                 s.animObject = true;
                 readObject(in.value(), s.objectEnd);
@@ -320,7 +329,8 @@ CScene parseLine(std::string_view text)
             s.useCenter = true;
         } else if (t == "???") {
         } else if (t == "end") {
-            engine.quit();
+            ended = true;
+            return s;
         }
     }
     if (s.isSync)
@@ -331,21 +341,54 @@ CScene parseLine(std::string_view text)
 }  // namespace
 
 // Parses the line at nextLine and every directly following line listed with the same start
-// time; each record goes in front of the first scene of a lower track.
+// time. Each record goes in front of the first listed scene of a lower track, as if inserted
+// one after another; the batch goes in with one merge.
+//
+// The list is not always in track order (a sync scene takes its template's track where it
+// stands), but the running minimum of its tracks is, and a record's place depends on that
+// minimum alone: it goes before the first scene at which the minimum drops below its track. A
+// record put in at its place does not change the minimum of the scenes behind it, so the batch,
+// in the order one-at-a-time inserting gives it among itself (higher tracks first, a stable
+// sort), is merged with the list by that minimum, records of the list first on ties.
 void CScript::parse()
 {
     std::size_t count = std::min(sceneLines.size(), startTimes.size());
     if (nextLine < 0 || static_cast<std::size_t>(nextLine) >= count)
         return;
+    std::vector<CScene> batch;
+    bool ended = false;
     do {
-        CScene s = parseLine(sceneLines[nextLine]);
+        CScene s = parseLine(sceneLines[nextLine], ended);
+        if (ended)
+            break;   // the lines before "end" are listed all the same
         if (s.sceneNo == 1)
             scene1.copy(s);
-        for (current = scenes.begin(); current != scenes.end(); ++current)
-            if (current->track < s.track)
-                break;
-        current = scenes.insert(current, s);
+        batch.push_back(s);
         nextLine++;
     } while (static_cast<std::size_t>(nextLine) < count &&
              startTimes[nextLine] == startTimes[nextLine - 1]);
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const CScene& a, const CScene& b) { return a.track > b.track; });
+
+    // The place of each record of the batch among the listed scenes, then the merge from the
+    // back, in place.
+    std::size_t listed = scenes.size();
+    std::vector<std::size_t> place(batch.size(), listed);
+    std::size_t b = 0;
+    int32_t lowest = INT32_MAX;
+    for (std::size_t k = 0; k < listed && b < batch.size(); k++) {
+        lowest = std::min(lowest, scenes[k].track);
+        while (b < batch.size() && batch[b].track > lowest)
+            place[b++] = k;
+    }
+    scenes.resize(listed + batch.size());
+    std::size_t to = scenes.size(), from = listed;
+    for (b = batch.size(); b-- > 0;) {
+        while (from > place[b])
+            scenes[--to] = scenes[--from];
+        scenes[--to] = batch[b];
+    }
+    current = scenes.begin();
+    if (ended)
+        engine.quit();
 }
