@@ -341,15 +341,15 @@ CScene parseLine(std::string_view text, bool& ended)
 }  // namespace
 
 // Parses the line at nextLine and every directly following line listed with the same start
-// time. Each record goes in front of the first listed scene of a lower track, as if inserted
-// one after another; the batch goes in with one merge.
+// time. Each record goes in front of the first listed scene of a lower track, as if the records
+// were inserted one after another, but the batch goes in with one merge.
 //
 // The list is not always in track order (a sync scene takes its template's track where it
-// stands), but the running minimum of its tracks is, and a record's place depends on that
-// minimum alone: it goes before the first scene at which the minimum drops below its track. A
-// record put in at its place does not change the minimum of the scenes behind it, so the batch,
-// in the order one-at-a-time inserting gives it among itself (higher tracks first, a stable
-// sort), is merged with the list by that minimum, records of the list first on ties.
+// stands), yet the running minimum of its tracks is, a record's place is where that minimum
+// first drops below its track, and a record put in there leaves the minimum of the scenes
+// behind it as it was. So one-at-a-time inserting gives the same list as sorting the batch by
+// falling track, stably (the order it gives the batch among itself), and merging it in, the
+// listed scenes first among equals.
 void CScript::parse()
 {
     std::size_t count = std::min(sceneLines.size(), startTimes.size());
@@ -375,12 +375,9 @@ void CScript::parse()
     std::size_t listed = scenes.size();
     std::vector<std::size_t> place(batch.size(), listed);
     std::size_t b = 0;
-    int32_t lowest = INT32_MAX;
-    for (std::size_t k = 0; k < listed && b < batch.size(); k++) {
-        lowest = std::min(lowest, scenes[k].track);
-        while (b < batch.size() && batch[b].track > lowest)
+    for (std::size_t k = 0; k < listed && b < batch.size(); k++)
+        while (b < batch.size() && batch[b].track > scenes[k].track)
             place[b++] = k;
-    }
     scenes.resize(listed + batch.size());
     std::size_t to = scenes.size(), from = listed;
     for (b = batch.size(); b-- > 0;) {
