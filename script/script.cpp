@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -367,8 +369,13 @@ void CScript::parse()
         nextLine++;
     } while (static_cast<std::size_t>(nextLine) < count &&
              startTimes[nextLine] == startTimes[nextLine - 1]);
-    std::stable_sort(batch.begin(), batch.end(),
-                     [](const CScene& a, const CScene& b) { return a.track > b.track; });
+    // The batch's order is sorted as pairs of track and line, not as whole records.
+    std::vector<std::pair<int32_t, std::size_t>> order(batch.size());
+    for (std::size_t k = 0; k < batch.size(); k++)
+        order[k] = {batch[k].track, k};
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
 
     // The place of each record of the batch among the listed scenes, then the merge from the
     // back, in place.
@@ -376,14 +383,14 @@ void CScript::parse()
     std::vector<std::size_t> place(batch.size(), listed);
     std::size_t b = 0;
     for (std::size_t k = 0; k < listed && b < batch.size(); k++)
-        while (b < batch.size() && batch[b].track > scenes[k].track)
+        while (b < batch.size() && order[b].first > scenes[k].track)
             place[b++] = k;
     scenes.resize(listed + batch.size());
     std::size_t to = scenes.size(), from = listed;
     for (b = batch.size(); b-- > 0;) {
         while (from > place[b])
             scenes[--to] = scenes[--from];
-        scenes[--to] = batch[b];
+        scenes[--to] = batch[order[b].second];
     }
     current = scenes.begin();
     if (ended)
