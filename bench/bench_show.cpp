@@ -247,17 +247,20 @@ Cost playLongScript(const std::string& text)
     return c;
 }
 
-// The best of three runs, for each part.
-Cost bestOf3(LongScript kind, int lines)
+// The best of five runs of each size, for each part; the sizes take turns, so that a busy
+// spell of the machine falls on both.
+void bestOf5(LongScript kind, Cost& small, Cost& large)
 {
-    std::string text = longScript(kind, lines);
-    Cost best{1e30, 1e30};
-    for (int k = 0; k < 3; k++) {
-        Cost c = playLongScript(text);
-        best.reading = std::min(best.reading, c.reading);
-        best.frames = std::min(best.frames, c.frames);
+    std::string smallText = longScript(kind, 10000), largeText = longScript(kind, 100000);
+    small = large = Cost{1e30, 1e30};
+    for (int k = 0; k < 5; k++) {
+        for (bool isLarge : {false, true}) {
+            Cost c = playLongScript(isLarge ? largeText : smallText);
+            Cost& best = isLarge ? large : small;
+            best.reading = std::min(best.reading, c.reading);
+            best.frames = std::min(best.frames, c.frames);
+        }
     }
-    return best;
 }
 
 void restartShow()
@@ -369,7 +372,8 @@ int main()
                 double(frameAllocations) / kFrames, double(ownAllocations) / kFrames,
                 parseAllocations);
 
-    std::printf("long scripts of scenes that draw nothing (best of 3 runs each):\n");
+    std::printf("long scripts of scenes that draw nothing, 10,000 / 100,000 lines "
+                "(best of 5 runs each):\n");
     const struct {
         LongScript kind;
         const char* name;
@@ -377,8 +381,8 @@ int main()
                  {LongScript::RisingTracks, "rising tracks"},
                  {LongScript::EndTogether, "all scenes end in one frame"}};
     for (const auto& k : kinds) {
-        Cost small = bestOf3(k.kind, 10000);
-        Cost large = bestOf3(k.kind, 100000);
+        Cost small, large;
+        bestOf5(k.kind, small, large);
         std::printf("  %s: reading %.1f ms / %.1f ms, ratio %.2f; frames %.1f ms / %.1f ms, "
                     "ratio %.2f (goal at most 12)\n",
                     k.name, 1000 * small.reading, 1000 * large.reading,

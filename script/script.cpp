@@ -357,7 +357,11 @@ void CScript::parse()
     std::size_t count = std::min(sceneLines.size(), startTimes.size());
     if (nextLine < 0 || static_cast<std::size_t>(nextLine) >= count)
         return;
+    std::size_t last = static_cast<std::size_t>(nextLine) + 1;
+    while (last < count && startTimes[last] == startTimes[last - 1])
+        last++;
     std::vector<CScene> batch;
+    batch.reserve(last - static_cast<std::size_t>(nextLine));
     bool ended = false;
     do {
         CScene s = parseLine(sceneLines[nextLine], ended);
@@ -367,8 +371,7 @@ void CScript::parse()
             scene1.copy(s);
         batch.push_back(s);
         nextLine++;
-    } while (static_cast<std::size_t>(nextLine) < count &&
-             startTimes[nextLine] == startTimes[nextLine - 1]);
+    } while (static_cast<std::size_t>(nextLine) < last);
     // The batch's order is sorted as pairs of track and line, not as whole records.
     std::vector<std::pair<int32_t, std::size_t>> order(batch.size());
     for (std::size_t k = 0; k < batch.size(); k++)
@@ -377,21 +380,18 @@ void CScript::parse()
         return a.first > b.first || (a.first == b.first && a.second < b.second);
     });
 
-    // The place of each record of the batch among the listed scenes, then the merge from the
-    // back, in place.
-    std::size_t listed = scenes.size();
-    std::vector<std::size_t> place(batch.size(), listed);
-    std::size_t b = 0;
-    for (std::size_t k = 0; k < listed && b < batch.size(); k++)
-        while (b < batch.size() && order[b].first > scenes[k].track)
-            place[b++] = k;
-    scenes.resize(listed + batch.size());
-    std::size_t to = scenes.size(), from = listed;
-    for (b = batch.size(); b-- > 0;) {
-        while (from > place[b])
-            scenes[--to] = scenes[--from];
-        scenes[--to] = batch[order[b].second];
+    // The merge, in one pass: for each record, the listed scenes up to the first of a lower
+    // track, then the record.
+    std::vector<CScene> merged;
+    merged.reserve(scenes.size() + batch.size());
+    std::size_t k = 0;
+    for (const auto& o : order) {
+        while (k < scenes.size() && scenes[k].track >= o.first)
+            merged.push_back(scenes[k++]);
+        merged.push_back(batch[o.second]);
     }
+    merged.insert(merged.end(), scenes.begin() + static_cast<std::ptrdiff_t>(k), scenes.end());
+    scenes.swap(merged);
     current = scenes.begin();
     if (ended)
         engine.quit();
