@@ -11,6 +11,7 @@
 #include "shell/timer.h"
 #include "support/scenefixture.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,7 +41,8 @@ bool holdsEndToken(std::string_view text)
     return false;
 }
 
-// The listed start time, as the option block files a line: the leading integer or 0.
+// The listed start time, as the option block files a line: the leading integer or 0, held at
+// the int32 limits.
 int32_t listedTime(const std::string& line)
 {
     std::size_t k = 0;
@@ -51,8 +53,8 @@ int32_t listedTime(const std::string& line)
         negative = line[k++] == '-';
     int64_t v = 0;
     for (; k < line.size() && line[k] >= '0' && line[k] <= '9'; k++)
-        v = (v * 10 + (line[k] - '0')) & 0xffffffff;
-    return static_cast<int32_t>(static_cast<uint32_t>(negative ? -v : v));
+        v = std::min<int64_t>(v * 10 + (line[k] - '0'), int64_t(INT32_MAX) + 1);
+    return static_cast<int32_t>(negative ? -v : std::min<int64_t>(v, INT32_MAX));
 }
 
 void update(CScene& s)
