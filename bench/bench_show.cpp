@@ -6,7 +6,15 @@
 // Prints: frames per second of the whole frame (DrawGLScene, swap included); the player's own
 // code per frame (the walk's bookkeeping, sync re-triggering, interpolation), timed alone on
 // the same show and clock and given as a share of the frame; the one-time parse; and the heap
-// allocations (calls of operator new) per frame once every line has been parsed.
+// allocations (calls of operator new) per frame once every line has been parsed. Most object
+// scenes draw objects whose texture map names are 16 to 20 characters long, longer than a
+// short string holds without the heap.
+//
+// Then long scripts: 10,000 and 100,000 lines of scenes that draw nothing, read by the script
+// reader and played for a few frames, for lines all at time 0 on one track, for rising tracks
+// (each line on a higher track than the one before) and for scenes that all end in one frame.
+// Printed: the time of reading and of the frames at each size, and their ratio (goal: at most
+// 12 for ten times the lines).
 //
 // The own-code pass also makes objUpdate's colour and transform calls and its matrix push and
 // pop, so its share is an upper bound.
@@ -18,12 +26,15 @@
 #include "support/glwindow.h"
 #include "support/jpegwriter.h"
 #include "support/process.h"
+#include "support/scenefixture.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +157,7 @@ std::string makeScript()
                         " " + std::to_string(randomInt(-3, 3)) + " -" +
                         std::to_string(randomInt(8, 20)) + " to 0 0 -12 rotate 1 1 0 angle 0 to " +
                         std::to_string(randomInt(90, 720)) + " scale 1 1 1 to 0.5 0.5 0.5";
+        // Objects mapped with long texture names; a mask replaces the map.
         switch (k % 4) {
         case 0:
             l += " mask sky.jpg envmap";
@@ -159,6 +171,10 @@ std::string makeScript()
         default:
             break;
         }
+        if (k % 4 != 0) {
+            static const char* const objects[] = {"wall.3ds", "sunset.3ds", "marble.3ds"};
+            l.replace(l.find("cube.3ds"), 8, objects[k % 3]);
+        }
         s += l + "\n";
     }
     for (int k = 0; k < 40; k++)
@@ -168,26 +184,82 @@ std::string makeScript()
     return s;
 }
 
+void updateOnly(CScene& s)
+{
+    if (s.sceneNo != 0)
+        return;
+    s.timeUpdate();
+    s.typeUpdate();
+    if (s.type == 0) {
+        glPushMatrix();
+        s.objUpdate();
+        glPopMatrix();
+    } else if (s.type == 1) {
+        s.imgUpdate();
+    }
+}
+
 // The frame player's walk without its drawing: bookkeeping, sync triggers, interpolation.
 void ownCodeFrame()
 {
-    for (std::size_t i = 0; i < script.scenes.size();) {
-        SceneStep step = sceneBookkeeping(i);
-        if (step == SceneStep::Erased)
-            continue;
-        CScene& s = script.scenes[i];
-        if (step == SceneStep::Draw && s.sceneNo == 0) {
-            s.timeUpdate();
-            s.typeUpdate();
-            if (s.type == 0) {
-                glPushMatrix();
-                s.objUpdate();
-                glPopMatrix();
-            } else if (s.type == 1) {
-                s.imgUpdate();
-            }
+    walkScenes(updateOnly);
+}
+
+enum class LongScript { AtZero, RisingTracks, EndTogether };
+
+std::string longScript(LongScript kind, int lines)
+{
+    std::string s = "@sync\n";
+    s.reserve(static_cast<std::size_t>(lines) * 48);
+    for (int k = 0; k < lines; k++) {
+        int track = kind == LongScript::RisingTracks ? k : 0;
+        int duration = kind == LongScript::EndTogether ? 1000 : 5000;
+        s += "0 track " + std::to_string(track) + " type 100 duration " +
+             std::to_string(duration) + " angle 0 to 90\n";
+    }
+    return s + "@end\n";
+}
+
+struct Cost {
+    double reading, frames;   // seconds
+};
+
+// The reading of the script, then frames at 0 (every line parsed), 16, 32 and 1000 (every
+// scene of EndTogether ends there).
+Cost playLongScript(const std::string& text)
+{
+    resetScript();
+    script.lines.clear();
+    std::istringstream in(text);
+    auto readStart = Clock::now();
+    script.readScript(in, "long");
+    Cost c;
+    c.reading = secondsSince(readStart);
+    auto frameStart = Clock::now();
+    for (int32_t t : {0, 16, 32, 1000}) {
+        timer.elapsed = t;
+        effect.DrawGLScene();
+    }
+    glFinish();
+    c.frames = secondsSince(frameStart);
+    resetScript();
+    script.lines.clear();
+    return c;
+}
+
+// The best of five runs of each size, for each part; the sizes take turns, so that a busy
+// spell of the machine falls on both.
+void bestOf5(LongScript kind, Cost& small, Cost& large)
+{
+    std::string smallText = longScript(kind, 10000), largeText = longScript(kind, 100000);
+    small = large = Cost{1e30, 1e30};
+    for (int k = 0; k < 5; k++) {
+        for (bool isLarge : {false, true}) {
+            Cost c = playLongScript(isLarge ? largeText : smallText);
+            Cost& best = isLarge ? large : small;
+            best.reading = std::min(best.reading, c.reading);
+            best.frames = std::min(best.frames, c.frames);
         }
-        i++;
     }
 }
 
@@ -220,6 +292,14 @@ int main()
     writeFile(data + "/mask.jpg", encodeJpeg(256, 128, solidRgb(256, 128, 90, 90, 90)));
     writeFile(data + "/sky.jpg", encodeJpeg(512, 512, solidRgb(512, 512, 40, 80, 200)));
     writeFile(data + "/cube.3ds", make3ds({cube()}, "sky.jpg"));
+    // Map names of 16, 18 and 20 characters.
+    const char* const maps[][2] = {{"wall.3ds", "stone_wall_map.jpg"},
+                                   {"sunset.3ds", "sunset_cloud_map.jpg"},
+                                   {"marble.3ds", "marble_tile1.jpg"}};
+    for (const auto& m : maps) {
+        writeFile(data + "/" + m[1], encodeJpeg(64, 64, solidRgb(64, 64, 200, 160, 90)));
+        writeFile(data + "/" + m[0], make3ds({cube()}, m[1]));
+    }
     writeFile(data + "/script.txt", makeScript());
     if (chdir(folder.c_str()) != 0)
         return 1;
@@ -291,6 +371,24 @@ int main()
                 "the parse itself made %ld\n",
                 double(frameAllocations) / kFrames, double(ownAllocations) / kFrames,
                 parseAllocations);
+
+    std::printf("long scripts of scenes that draw nothing, 10,000 / 100,000 lines "
+                "(best of 5 runs each):\n");
+    const struct {
+        LongScript kind;
+        const char* name;
+    } kinds[] = {{LongScript::AtZero, "all lines at time 0, one track"},
+                 {LongScript::RisingTracks, "rising tracks"},
+                 {LongScript::EndTogether, "all scenes end in one frame"}};
+    for (const auto& k : kinds) {
+        Cost small, large;
+        bestOf5(k.kind, small, large);
+        std::printf("  %s: reading %.1f ms / %.1f ms, ratio %.2f; frames %.1f ms / %.1f ms, "
+                    "ratio %.2f (goal at most 12)\n",
+                    k.name, 1000 * small.reading, 1000 * large.reading,
+                    large.reading / small.reading, 1000 * small.frames, 1000 * large.frames,
+                    large.frames / small.frames);
+    }
     removeTree(folder);
     return 0;
 }

@@ -1,6 +1,8 @@
 // The scene parser on arbitrary timeline lines, one line per input line, with a small registry
-// of names, followed by the frame player's bookkeeping (sync triggers, erasure) and the scene
-// updates that make no GL call, on clock values taken from the lines' start times.
+// of names, followed by the frame player's walk (sync triggers, erasure) and the scene updates
+// that make no GL call, on clock values taken from the lines' start times. After every frame
+// the list must equal, byte for byte, that of a plain model which inserts each record on its
+// own by a walk from the front and erases each ended record at once.
 //
 // "end" would end the process: inputs holding "end" as a whole token, the only way the parser
 // sees the keyword, are skipped.
@@ -9,10 +11,13 @@
 #include "shell/timer.h"
 #include "support/scenefixture.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -36,7 +41,8 @@ bool holdsEndToken(std::string_view text)
     return false;
 }
 
-// The listed start time, as the option block files a line: the leading integer or 0.
+// The listed start time, as the option block files a line: the leading integer or 0, held at
+// the int32 limits.
 int32_t listedTime(const std::string& line)
 {
     std::size_t k = 0;
@@ -47,25 +53,60 @@ int32_t listedTime(const std::string& line)
         negative = line[k++] == '-';
     int64_t v = 0;
     for (; k < line.size() && line[k] >= '0' && line[k] <= '9'; k++)
-        v = (v * 10 + (line[k] - '0')) & 0xffffffff;
-    return static_cast<int32_t>(static_cast<uint32_t>(negative ? -v : v));
+        v = std::min<int64_t>(v * 10 + (line[k] - '0'), int64_t(INT32_MAX) + 1);
+    return static_cast<int32_t>(negative ? -v : std::min<int64_t>(v, INT32_MAX));
 }
 
-void walk()
+void update(CScene& s)
 {
+    if (s.sceneNo != 0)
+        return;
+    s.timeUpdate();
+    s.typeUpdate();
+    if (s.type == 1)
+        s.imgUpdate();
+}
+
+std::vector<CScene> model;
+
+// The model's frame: lines [from, to) inserted one at a time, then the walk erasing at once.
+void modelFrame(std::size_t from, std::size_t to)
+{
+    for (std::size_t k = from; k < to; k++) {
+        CScript one;
+        one.sceneLines = {script.sceneLines[k]};
+        one.startTimes = {0};
+        one.parse();
+        auto at = model.begin();
+        while (at != model.end() && at->track >= one.scenes[0].track)
+            ++at;
+        model.insert(at, one.scenes[0]);
+    }
+    script.scenes.swap(model);
     for (std::size_t i = 0; i < script.scenes.size();) {
         SceneStep step = sceneBookkeeping(i);
         if (step == SceneStep::Erased)
             continue;
-        if (step == SceneStep::Draw && script.scenes[i].sceneNo == 0) {
-            CScene& s = script.scenes[i];
-            s.timeUpdate();
-            s.typeUpdate();
-            if (s.type == 1)
-                s.imgUpdate();
-        }
+        if (step == SceneStep::Draw)
+            update(script.scenes[i]);
         i++;
     }
+    script.scenes.swap(model);
+}
+
+// One frame at clock t: the real parse and walk, then the model's, and the two lists compared.
+void frameAt(int32_t t, bool parse)
+{
+    timer.elapsed = t;
+    std::size_t from = static_cast<std::size_t>(script.nextLine);
+    if (parse)
+        script.parse();
+    walkScenes(update);
+    modelFrame(from, static_cast<std::size_t>(script.nextLine));
+    if (model.size() != script.scenes.size() ||
+        (!model.empty() &&
+         std::memcmp(model.data(), script.scenes.data(), model.size() * sizeof(CScene)) != 0))
+        __builtin_trap();
 }
 
 }  // namespace
@@ -86,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         return 0;
 
     resetScript();
+    model.clear();
     // Track 0 plays templates of tracks 1 and 2; track 1 is empty; the rest do not exist.
     script.syncs = {{{1, 100}, {2, 50}, {-7, 0}}, {}};
     std::size_t begin = 0;
@@ -101,13 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // Each batch at its own listed time, then a few frames after it.
     while (static_cast<std::size_t>(script.nextLine) < script.sceneLines.size()) {
         int32_t t = script.startTimes[script.nextLine];
-        timer.elapsed = t;
-        script.parse();
-        walk();
-        for (int32_t step : {1, 60, 1000}) {
-            timer.elapsed = static_cast<int32_t>(static_cast<uint32_t>(t) + step);
-            walk();
-        }
+        frameAt(t, true);
+        for (int32_t step : {1, 60, 1000})
+            frameAt(addTimes(t, step), false);
     }
     resetScript();
     return 0;

@@ -19,10 +19,9 @@ CKnot scene2;
 
 namespace {
 
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+// Records [gapBegin, gapEnd) of script.scenes have ended in the walk of this frame and wait
+// for the one erasure at its end; the template search passes over them as over erased records.
+std::size_t gapBegin = 0, gapEnd = 0;
 
 // The sync track a sync scene plays, or null when its index names no track or a track
 // without entries: such a scene plays its own line and is never re-triggered.
@@ -35,13 +34,20 @@ const std::vector<SYNC>* syncEntries(const CScene& s)
 }
 
 // The first record of the list on the given track, whatever it is (templates, running
-// scenes, finished ones not yet erased, the sync scene itself).
+// scenes, finished ones not yet walked, the sync scene itself).
 CScene* findTemplate(int32_t track)
 {
-    for (script.search = script.scenes.begin(); script.search != script.scenes.end();
-         ++script.search)
+    auto gapFrom = script.scenes.begin() + gapBegin, gapTo = script.scenes.begin() + gapEnd;
+    script.search = script.scenes.begin();
+    while (script.search != script.scenes.end()) {
+        if (script.search == gapFrom && gapFrom != gapTo) {
+            script.search = gapTo;
+            continue;
+        }
         if (script.search->track == track)
             return &*script.search;
+        ++script.search;
+    }
     return nullptr;
 }
 
@@ -82,9 +88,9 @@ void drawQuad(float x0, float y0, float x1, float y1)
 // so late frames never make it drift; a frame re-triggers at most one entry, and a scene that
 // has fallen behind catches up over the following frames. The parser sets syncIndex to -1 and
 // nothing else makes it negative; the wrap keeps the entry read in range whatever it holds.
-SceneStep sceneBookkeeping(std::size_t i)
+// Erased here means ended: the caller erases the record.
+static SceneStep bookkeeping(CScene& s)
 {
-    CScene& s = script.scenes[i];
     int32_t now = timer.elapsed;
     const std::vector<SYNC>* entries = s.isSync ? syncEntries(s) : nullptr;
     if (entries) {
@@ -94,7 +100,7 @@ SceneStep sceneBookkeeping(std::size_t i)
             if (CScene* r = findTemplate(e.track)) {
                 s.copy(*r);
                 s.startTime = now;
-                s.syncTime = wrapAdd(now, e.duration);
+                s.syncTime = addTimes(now, e.duration);
                 s.endTime = s.syncTime;
             }
             s.syncIndex = 1;
@@ -103,24 +109,52 @@ SceneStep sceneBookkeeping(std::size_t i)
             s.syncIndex = 0;
     }
 
-    if (!s.isRunning()) {
-        if (s.isInsync)
-            return SceneStep::Kept;
-        script.scenes.erase(script.scenes.begin() + i);
-        return SceneStep::Erased;
-    }
+    if (!s.isRunning())
+        return s.isInsync ? SceneStep::Kept : SceneStep::Erased;
 
     if (entries && now >= s.endTime) {
         SYNC e = (*entries)[s.syncIndex];
         if (CScene* r = findTemplate(e.track)) {
             s.copy(*r);
             s.startTime = now;
-            s.syncTime = wrapAdd(s.syncTime, e.duration);
+            s.syncTime = addTimes(s.syncTime, e.duration);
             s.endTime = s.syncTime;
         }
         s.syncIndex++;
     }
     return SceneStep::Draw;
+}
+
+SceneStep sceneBookkeeping(std::size_t i)
+{
+    gapBegin = gapEnd = 0;
+    SceneStep step = bookkeeping(script.scenes[i]);
+    if (step == SceneStep::Erased)
+        script.scenes.erase(script.scenes.begin() + static_cast<std::ptrdiff_t>(i));
+    return step;
+}
+
+// The records that stay are moved down over the ended ones as the walk goes, and the tail is
+// erased once at the end. Each record's bookkeeping sees the list as erasing each ended record
+// at once would leave it: the ones kept before it, then itself and the ones behind it.
+void walkScenes(void (*draw)(CScene&))
+{
+    std::vector<CScene>& list = script.scenes;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); i++) {
+        gapBegin = kept;
+        gapEnd = i;
+        SceneStep step = bookkeeping(list[i]);
+        if (step == SceneStep::Erased)
+            continue;
+        if (kept != i)
+            list[kept] = list[i];
+        CScene& s = list[kept++];
+        if (step == SceneStep::Draw)
+            draw(s);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+    gapBegin = gapEnd = 0;
 }
 
 // Screen pixels with the origin at the bottom left. The rotation comes before the orthographic
@@ -187,6 +221,48 @@ void drawImageScene(CScene& s)
     setFrameProjection();
 }
 
+// One running record of the walk: its blend, wireframe and envmap state around its drawing.
+static void drawScene(CScene& s)
+{
+    // Switched off in the same order, not reversed.
+    if (s.useBlend) {
+        glBlendFunc(s.blendSrc, s.blendDst);
+        glEnable(GL_BLEND);
+    }
+    if (s.useWireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (s.useEnvmap) {
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+    }
+
+    if (s.sceneNo == 0) {
+        s.timeUpdate();
+        s.typeUpdate();
+        if (s.type == 0) {
+            glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+            glPushMatrix();
+                s.objUpdate();
+                Show3DS(s.objectId, s.maskId);
+            glPopMatrix();
+            popAttribSettled();
+        } else if (s.type == 1) {
+            drawImageScene(s);
+        }
+    } else if (s.sceneNo == 1) {
+        scene1.Bezier();
+    }
+
+    if (s.useBlend)
+        glDisable(GL_BLEND);
+    if (s.useWireframe)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (s.useEnvmap) {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+}
+
 void CEffect::DrawGLScene()
 {
     glEnable(GL_LINE_SMOOTH);
@@ -206,55 +282,7 @@ void CEffect::DrawGLScene()
         timer.elapsed >= script.startTimes[script.nextLine])
         script.parse();
 
-    for (std::size_t i = 0; i < script.scenes.size();) {
-        SceneStep step = sceneBookkeeping(i);
-        if (step == SceneStep::Erased)
-            continue;
-        if (step == SceneStep::Kept) {
-            i++;
-            continue;
-        }
-        CScene& s = script.scenes[i];
-
-        // Switched off in the same order, not reversed.
-        if (s.useBlend) {
-            glBlendFunc(s.blendSrc, s.blendDst);
-            glEnable(GL_BLEND);
-        }
-        if (s.useWireframe)
-            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        if (s.useEnvmap) {
-            glEnable(GL_TEXTURE_GEN_S);
-            glEnable(GL_TEXTURE_GEN_T);
-        }
-
-        if (s.sceneNo == 0) {
-            s.timeUpdate();
-            s.typeUpdate();
-            if (s.type == 0) {
-                glPushAttrib(GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
-                glPushMatrix();
-                    s.objUpdate();
-                    Show3DS(s.objectId, s.maskId);
-                glPopMatrix();
-                popAttribSettled();
-            } else if (s.type == 1) {
-                drawImageScene(s);
-            }
-        } else if (s.sceneNo == 1) {
-            scene1.Bezier();
-        }
-
-        if (s.useBlend)
-            glDisable(GL_BLEND);
-        if (s.useWireframe)
-            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        if (s.useEnvmap) {
-            glDisable(GL_TEXTURE_GEN_S);
-            glDisable(GL_TEXTURE_GEN_T);
-        }
-        i++;
-    }
+    walkScenes(drawScene);
 
     SDL_GL_SwapBuffers();
 }

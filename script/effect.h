@@ -24,8 +24,14 @@ enum class SceneStep {
 };
 
 // The walk's bookkeeping for the record at index i of script.scenes, without any GL call:
-// the sync first trigger and wrap, the erasure of a finished record, the sync re-trigger.
+// the sync first trigger and wrap, the erasure of a finished record, the sync re-trigger. For
+// a walk of one's own; the frame player's walk is walkScenes.
 SceneStep sceneBookkeeping(std::size_t i);
+
+// One frame's walk over script.scenes: the bookkeeping of every record in list order, draw
+// called on each running one, and the records that ended erased in one pass. No GL call of
+// its own.
+void walkScenes(void (*draw)(CScene&));
 
 // Draws a running image scene as a quad in screen pixels (after timeUpdate and typeUpdate).
 void drawImageScene(CScene& s);

@@ -72,15 +72,12 @@ void CScene::syncCopy(CScene const& o)
     isInsync = o.isInsync;
 }
 
-// 32-bit subtraction that wraps instead of overflowing.
-static int32_t wrapSub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
+// Differences are taken in 64 bits: wherever the 32-bit ones fit they are the same, and times
+// held at the int32 limits (a start far below an end, a sync entry of a huge duration) still
+// give a progress on the right side of the scene.
 template <> int CScene::valuePosition<int>(int a, int b)
 {
-    long double v = static_cast<long double>(wrapSub(a, b)) * progress + b;
+    long double v = static_cast<long double>(int64_t(a) - b) * progress + b;
     // Far outside the scene's span the value leaves the int range: saturate there.
     if (v >= 2147483647.0L)
         return INT32_MAX;
@@ -99,12 +96,12 @@ template <> float CScene::valuePosition<float>(float a, float b)
 // and ends at the same moment stands at its end values.
 void CScene::timeUpdate()
 {
-    int32_t span = wrapSub(startTime, endTime);
+    int64_t span = int64_t(startTime) - endTime;
     if (span == 0) {
         progress = 0;
         return;
     }
-    int32_t toStart = wrapSub(startTime, timer.elapsed);
+    int64_t toStart = int64_t(startTime) - timer.elapsed;
     progress = static_cast<float>(1.0L - static_cast<long double>(toStart) / span);
 }
 

@@ -73,3 +73,11 @@ public:
 
 template <> int CScene::valuePosition<int>(int a, int b);
 template <> float CScene::valuePosition<float>(float a, float b);
+
+// The sum of two clock values or durations, held at the int32 limits instead of wrapping: a
+// scene whose end lies past the clock's range runs to the end of the show.
+inline int32_t addTimes(int32_t a, int32_t b)
+{
+    int64_t sum = int64_t(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}

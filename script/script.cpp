@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,27 +87,30 @@ struct LineReader {
     }
 };
 
-// An optional sign and decimal digits at the token's start; the rest is ignored. No digits, or
-// a value outside 32 signed bits, leaves the target as it was.
-void readInt(std::string_view token, int32_t& target)
+// An optional sign and decimal digits at the token's start; the rest is ignored. False when
+// there are no digits. The magnitude stops growing just past the int32 range.
+bool scanInt(std::string_view token, int64_t& value)
 {
     std::size_t k = 0;
     bool negative = false;
     if (k < token.size() && (token[k] == '+' || token[k] == '-'))
         negative = token[k++] == '-';
     if (k == token.size() || !isDigit(token[k]))
-        return;
-    int64_t value = 0;
-    for (; k < token.size() && isDigit(token[k]); k++) {
-        value = value * 10 + (token[k] - '0');
-        if (value > int64_t(INT32_MAX) + 1)
-            return;
-    }
+        return false;
+    value = 0;
+    for (; k < token.size() && isDigit(token[k]); k++)
+        value = std::min<int64_t>(value * 10 + (token[k] - '0'), int64_t(INT32_MAX) + 2);
     if (negative)
         value = -value;
-    if (value > INT32_MAX)
-        return;
-    target = static_cast<int32_t>(value);
+    return true;
+}
+
+// An integer: no digits, or a value outside 32 signed bits, leaves the target as it was.
+void readInt(std::string_view token, int32_t& target)
+{
+    int64_t value;
+    if (scanInt(token, value) && value >= INT32_MIN && value <= INT32_MAX)
+        target = static_cast<int32_t>(value);
 }
 
 // An optional sign, digits with an optional decimal point, and an optional exponent at the
@@ -172,25 +177,43 @@ bool isObjectName(std::string_view token)
     return endsWith(token, ".3ds") || endsWith(token, ".3DS");
 }
 
-// "object" and its "to": an image name gives the texture's GL name, an object name its
-// registry position, anything else the integer written.
-void readObject(std::string_view token, int32_t& target)
+// "object" and its "to": an image name gives the texture's GL name (and, with size, its pixel
+// size into the record), an object name its registry position, anything else the integer.
+void readObject(std::string_view token, int32_t& target, CScene* size = nullptr)
+{
+    if (isImageName(token)) {
+        int n = getTextureNum(std::string(token));
+        target = getTexture(n, 0);
+        if (size) {
+            size->imageWidth = getTexture(n, 1);
+            size->imageHeight = getTexture(n, 2);
+        }
+    } else if (isObjectName(token)) {
+        target = getObjectNum(std::string(token));
+    } else {
+        readInt(token, target);
+    }
+}
+
+// "mask" and its "to": an image name as for "object", anything else the integer; a mask has
+// no object case.
+void readMask(std::string_view token, int32_t& target)
 {
     if (isImageName(token))
-        target = getTexture(getTextureNum(std::string(token)), 0);
-    else if (isObjectName(token))
-        target = getObjectNum(std::string(token));
+        readObject(token, target);
     else
         readInt(token, target);
 }
 
-// "mask" and its "to": an image name gives the texture's GL name, anything else the integer.
-void readMask(std::string_view token, int32_t& target)
+// A time in milliseconds: the start time or a duration. Past the int32 range it stands at the
+// limit rather than being left as it was: a huge duration left at 0 would end the scene where
+// it starts, and a huge start left at 0 would disagree with the listed start time, which the
+// option block holds at the limit too.
+void readTime(std::string_view token, int32_t& target)
 {
-    if (isImageName(token))
-        target = getTexture(getTextureNum(std::string(token)), 0);
-    else
-        readInt(token, target);
+    int64_t value;
+    if (scanInt(token, value))
+        target = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 CScene freshScene()
@@ -205,19 +228,15 @@ CScene freshScene()
     return s;
 }
 
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-// One timeline line into its record. "end" leaves from the middle of the line.
-CScene parseLine(std::string_view text)
+// One timeline line into its record. "end" stops the reading in the middle of the line and
+// sets ended; the record is then not to be used.
+CScene parseLine(std::string_view text, bool& ended)
 {
     CScene s = freshScene();
     LineReader in(text);
     std::string_view t;
     if (in.read(t))
-        readInt(t, s.startTime);
+        readTime(t, s.startTime);
     while (in.keyword(t)) {
         if (t == "scene") {
             readInt(in.value(), s.sceneNo);
@@ -232,18 +251,10 @@ CScene parseLine(std::string_view text)
         } else if (t == "insync") {
             s.isInsync = true;
         } else if (t == "duration") {
-            readInt(in.value(), s.duration);
-            s.endTime = wrapAdd(s.startTime, s.duration);
+            readTime(in.value(), s.duration);
+            s.endTime = addTimes(s.startTime, s.duration);
         } else if (t == "object") {
-            std::string_view name = in.value();
-            if (isImageName(name)) {
-                int n = getTextureNum(std::string(name));
-                s.objectStart = getTexture(n, 0);
-                s.imageWidth = getTexture(n, 1);
-                s.imageHeight = getTexture(n, 2);
-            } else {
-                readObject(name, s.objectStart);
-            }
+            readObject(in.value(), s.objectStart, &s);
             if (in.to()) {
                 s.animObject = true;
                 readObject(in.value(), s.objectEnd);
@@ -320,7 +331,8 @@ CScene parseLine(std::string_view text)
             s.useCenter = true;
         } else if (t == "???") {
         } else if (t == "end") {
-            engine.quit();
+            ended = true;
+            return s;
         }
     }
     if (s.isSync)
@@ -331,21 +343,56 @@ CScene parseLine(std::string_view text)
 }  // namespace
 
 // Parses the line at nextLine and every directly following line listed with the same start
-// time; each record goes in front of the first scene of a lower track.
+// time. Each record goes in front of the first listed scene of a lower track, as if the records
+// were inserted one after another, but the batch goes in with one merge.
+//
+// The list is not always in track order (a sync scene takes its template's track where it
+// stands), yet the running minimum of its tracks is, a record's place is where that minimum
+// first drops below its track, and a record put in there leaves the minimum of the scenes
+// behind it as it was. So one-at-a-time inserting gives the same list as sorting the batch by
+// falling track, stably (the order it gives the batch among itself), and merging it in, the
+// listed scenes first among equals.
 void CScript::parse()
 {
     std::size_t count = std::min(sceneLines.size(), startTimes.size());
     if (nextLine < 0 || static_cast<std::size_t>(nextLine) >= count)
         return;
+    std::size_t last = static_cast<std::size_t>(nextLine) + 1;
+    while (last < count && startTimes[last] == startTimes[last - 1])
+        last++;
+    std::vector<CScene> batch;
+    batch.reserve(last - static_cast<std::size_t>(nextLine));
+    bool ended = false;
     do {
-        CScene s = parseLine(sceneLines[nextLine]);
+        CScene s = parseLine(sceneLines[nextLine], ended);
+        if (ended)
+            break;   // the lines before "end" are listed all the same
         if (s.sceneNo == 1)
             scene1.copy(s);
-        for (current = scenes.begin(); current != scenes.end(); ++current)
-            if (current->track < s.track)
-                break;
-        current = scenes.insert(current, s);
+        batch.push_back(s);
         nextLine++;
-    } while (static_cast<std::size_t>(nextLine) < count &&
-             startTimes[nextLine] == startTimes[nextLine - 1]);
+    } while (static_cast<std::size_t>(nextLine) < last);
+    // The batch's order is sorted as pairs of track and line, not as whole records.
+    std::vector<std::pair<int32_t, std::size_t>> order(batch.size());
+    for (std::size_t k = 0; k < batch.size(); k++)
+        order[k] = {batch[k].track, k};
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    });
+
+    // The merge, in one pass: for each record, the listed scenes up to the first of a lower
+    // track, then the record.
+    std::vector<CScene> merged;
+    merged.reserve(scenes.size() + batch.size());
+    std::size_t k = 0;
+    for (const auto& o : order) {
+        while (k < scenes.size() && scenes[k].track >= o.first)
+            merged.push_back(scenes[k++]);
+        merged.push_back(batch[o.second]);
+    }
+    merged.insert(merged.end(), scenes.begin() + static_cast<std::ptrdiff_t>(k), scenes.end());
+    scenes.swap(merged);
+    current = scenes.begin();
+    if (ended)
+        engine.quit();
 }

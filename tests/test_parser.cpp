@@ -294,6 +294,33 @@ TEST_F(Parser, AFailedNumberLeavesItsFieldAsItWas)
     EXPECT_EQ(parseOne("-20").startTime, -20);
 }
 
+// Unlike other numbers, a start time or duration past the int32 range stands at the limit of
+// its sign (as the listed start times and the Sync durations do), and so does the end time.
+TEST_F(Parser, TimesPastTheInt32RangeStandAtTheLimit)
+{
+    const struct {
+        const char* line;
+        int32_t startTime, duration, endTime;
+    } cases[] = {
+        {"99999999999", INT32_MAX, 0, 0},
+        {"-99999999999 duration 10", INT32_MIN, 10, INT32_MIN + 10},
+        {"0 duration 2147483648", 0, INT32_MAX, INT32_MAX},
+        {"7 duration 99999999999999999999999", 7, INT32_MAX, INT32_MAX},
+        {"2147483647 duration 2147483647", INT32_MAX, INT32_MAX, INT32_MAX},
+        {"100 duration -2147483648", 100, INT32_MIN, INT32_MIN + 100},
+        {"-100 duration -2147483649", -100, INT32_MIN, INT32_MIN},
+        // Not a number at all: the field stays as it was.
+        {"3 duration 5 duration soon", 3, 5, 3 + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        CScene s = parseOne(c.line);
+        EXPECT_EQ(s.startTime, c.startTime);
+        EXPECT_EQ(s.duration, c.duration);
+        EXPECT_EQ(s.endTime, c.endTime);
+    }
+}
+
 TEST_F(Parser, FileNamesResolveThroughTheRegistries)
 {
     addTexture("logo.jpg", 11, 256, 128);
