@@ -18,6 +18,7 @@ enum StreamKind { kStreamNone, kStreamVorbis, kStreamMpeg, kStreamModule };
 constexpr int kModuleRate = 44100;        // modules have no rate of their own; rendered at this
 constexpr int kModuleChannels = 2;
 constexpr Uint16 kOutputFrames = 2048;    // frames per callback: 46 ms at 44.1 kHz
+constexpr int kPartBytes = 4096;          // one read of decoded Vorbis
 
 }  // namespace
 
@@ -33,6 +34,15 @@ struct FMOD_SOUND {
     int channels;               // 1 or 2, interleaved signed 16-bit
     bool ended;                 // the decoder has nothing more; written by the audio thread only
     OggVorbis_File vorbis;      // kStreamVorbis
+    // The parts of a chained Ogg file may each have their own rate; every part is resampled
+    // to rate by straight-line interpolation between the two source frames that the output
+    // frame lies between (a part at rate itself passes through unchanged). Audio thread only.
+    int16_t part[kPartBytes / 2];  // the last read, at its part's own rate
+    int partFrames;             // frames in part
+    int partNext;               // the next frame of part to take
+    int partRate;               // the rate of the part that the last frame taken came from
+    int16_t before[2], after[2];  // the source frames around the next output frame
+    long phase;                 // its place from before toward after, in 1/rate of a frame
     mpg123_handle* mpeg;        // kStreamMpeg
     openmpt_module* module;     // kStreamModule
 };
@@ -49,6 +59,8 @@ namespace {
 FMOD_SYSTEM* deviceOwner;       // the system whose channel has the device open
 int audioUsers;                 // initialised systems
 bool audioStartedHere;          // the layer, not the program, started SDL's audio subsystem
+int openDecoders;               // decoder handles made and not yet freed
+int openSystems;                // system handles made and not yet released
 
 StreamKind streamKind(const char* name)
 {
@@ -82,13 +94,19 @@ bool openVorbis(FMOD_SOUND* s, const char* name)
 {
     if (ov_fopen(name, &s->vorbis) != 0)  // closes the file itself on failure
         return false;
+    openDecoders++;
+    // Of a chained file whose first part is short, libvorbisfile leaves the read position at a
+    // later part once it has scanned the links; back to the first sample.
+    ov_pcm_seek(&s->vorbis, 0);
     vorbis_info* info = ov_info(&s->vorbis, -1);
     if (!info || info->rate <= 0 || (info->channels != 1 && info->channels != 2)) {
         ov_clear(&s->vorbis);
+        openDecoders--;
         return false;
     }
     s->rate = static_cast<int>(info->rate);
     s->channels = info->channels;
+    s->phase = 2L * s->rate;  // the first two frames are taken before the first output frame
     return true;
 }
 
@@ -102,6 +120,7 @@ bool openMpeg(FMOD_SOUND* s, const char* name)
     s->mpeg = mpg123_new(nullptr, nullptr);
     if (!s->mpeg)
         return false;
+    openDecoders++;
     mpg123_param(s->mpeg, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     // Signed 16-bit at whatever rate and channel count the file has: no resampling.
     mpg123_format_none(s->mpeg);
@@ -115,10 +134,12 @@ bool openMpeg(FMOD_SOUND* s, const char* name)
     if (mpg123_open(s->mpeg, name) != MPG123_OK ||
         mpg123_getformat(s->mpeg, &rate, &channels, &encoding) != MPG123_OK || rate <= 0) {
         mpg123_delete(s->mpeg);
+        openDecoders--;
         s->mpeg = nullptr;
         return false;
     }
-    // Keep that format for the whole file: the device is opened for it.
+    // Keep that format for the whole file: the device is opened for it, and libmpg123
+    // resamples a later part of another rate to it.
     mpg123_format_none(s->mpeg);
     mpg123_format(s->mpeg, rate, channels, MPG123_ENC_SIGNED_16);
     s->rate = static_cast<int>(rate);
@@ -139,6 +160,7 @@ bool openModule(FMOD_SOUND* s, const char* name)
     std::fclose(f);  // the module holds all it needs once loaded
     if (!s->module)
         return false;
+    openDecoders++;
     s->rate = kModuleRate;
     s->channels = kModuleChannels;
     return true;
@@ -157,8 +179,57 @@ void closeStream(FMOD_SOUND* s)
         openmpt_module_destroy(s->module);
         break;
     case kStreamNone:
-        break;
+        return;
     }
+    openDecoders--;
+}
+
+// The file's next frame at its part's own rate into frame, and that rate into partRate; false
+// at the end, on an error that ends the stream, or at a part of another channel count, which
+// the device cannot take.
+bool nextVorbisFrame(FMOD_SOUND* s, int16_t* frame)
+{
+    while (s->partNext == s->partFrames) {
+        int link = 0;
+        long got = ov_read(&s->vorbis, reinterpret_cast<char*>(s->part), kPartBytes,
+                           SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &link);
+        if (got == OV_HOLE)  // a gap in the data: decoding goes on after it
+            continue;
+        if (got <= 0)
+            return false;
+        vorbis_info* info = ov_info(&s->vorbis, link);
+        if (!info || info->channels != s->channels || info->rate <= 0)
+            return false;
+        s->partRate = static_cast<int>(info->rate);
+        s->partFrames = static_cast<int>(got / (2 * s->channels));
+        s->partNext = 0;
+    }
+    std::memcpy(frame, s->part + s->partNext * s->channels, 2 * static_cast<size_t>(s->channels));
+    s->partNext++;
+    return true;
+}
+
+// Fills bytes of dst with the Vorbis stream at the device's rate; returns the bytes written,
+// fewer at the end.
+int decodeVorbis(FMOD_SOUND* s, Uint8* dst, int bytes)
+{
+    int16_t* out = reinterpret_cast<int16_t*>(dst);
+    int channels = s->channels;
+    int frames = bytes / (2 * channels);
+    int done = 0;
+    for (; done < frames; done++) {
+        for (; s->phase >= s->rate; s->phase -= s->rate) {
+            std::memcpy(s->before, s->after, sizeof s->before);
+            if (!nextVorbisFrame(s, s->after))
+                return done * 2 * channels;
+        }
+        for (int c = 0; c < channels; c++) {
+            long d = static_cast<long>(s->after[c]) - s->before[c];
+            out[done * channels + c] = static_cast<int16_t>(s->before[c] + d * s->phase / s->rate);
+        }
+        s->phase += s->partRate;  // the source moves on by partRate / rate of a frame
+    }
+    return done * 2 * channels;
 }
 
 // Decodes up to bytes of interleaved signed 16-bit frames into dst; 0 at the stream's end or on
@@ -167,20 +238,7 @@ int decodeStream(FMOD_SOUND* s, Uint8* dst, int bytes)
 {
     switch (s->kind) {
     case kStreamVorbis:
-        for (;;) {
-            int link = 0;
-            long got = ov_read(&s->vorbis, reinterpret_cast<char*>(dst), bytes,
-                               SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &link);
-            if (got == OV_HOLE)  // a gap in the data: decoding goes on after it
-                continue;
-            if (got <= 0)
-                return 0;
-            // A chained file whose next part has another layout cannot go to this device.
-            vorbis_info* info = ov_info(&s->vorbis, link);
-            if (!info || info->channels != s->channels)
-                return 0;
-            return static_cast<int>(got);
-        }
+        return decodeVorbis(s, dst, bytes);
     case kStreamMpeg:
         for (;;) {
             size_t got = 0;
@@ -233,7 +291,10 @@ FMOD_RESULT FMOD_System_Create(FMOD_SYSTEM** system)
     if (!system)
         return FMOD_ERR_INVALID_PARAM;
     *system = new (std::nothrow) FMOD_SYSTEM();
-    return *system ? FMOD_OK : FMOD_ERR_MEMORY;
+    if (!*system)
+        return FMOD_ERR_MEMORY;
+    openSystems++;
+    return FMOD_OK;
 }
 
 // The window starts only SDL's video; audio is started here and stopped again by Close.
@@ -358,5 +419,16 @@ FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system)
     while (system->sounds)
         FMOD_Sound_Release(system->sounds);
     delete system;
+    openSystems--;
     return FMOD_OK;
+}
+
+int FMOD_Layer_OpenDecoders()
+{
+    return openDecoders;
+}
+
+int FMOD_Layer_OpenSystems()
+{
+    return openSystems;
 }

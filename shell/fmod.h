@@ -1,7 +1,8 @@
 // The player's own sound layer: the seven C calls the music player makes, with their handle
 // types and constants. A sound is a stream decoded as it plays: mp3 by libmpg123, ogg by
 // libvorbisfile, xm and it by libopenmpt. It sounds through SDL audio, opened at the stream's
-// own rate and channel count, once from its start to its end and then silence; it never loops.
+// own rate and channel count (those of its first part, to which any later part of another
+// rate is resampled), once from its start to its end and then silence; it never loops.
 // A file that cannot be decoded leaves the sound handle null and returns FMOD_ERR_FORMAT.
 #pragma once
 
@@ -51,5 +52,10 @@ FMOD_RESULT FMOD_Sound_Release(FMOD_SOUND* sound);
 FMOD_RESULT FMOD_System_Close(FMOD_SYSTEM* system);
 // Closes the system if needed, frees every sound it still holds, then the system itself.
 FMOD_RESULT FMOD_System_Release(FMOD_SYSTEM* system);
+
+// The layer's own counts, for checks that a release frees what was made: the decoders (one
+// for each sound) and the systems that are open now, across every system.
+int FMOD_Layer_OpenDecoders();
+int FMOD_Layer_OpenSystems();
 
 }

@@ -3,6 +3,7 @@
 #include "assets/objectloader.h"
 #include "support/chunkwriter.h"
 #include "support/process.h"
+#include "support/scenefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ TEST_F(Objects, ChunkWalkTable)
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.what);
-        gfx.objects = nullptr;
+        clearRegistries();
         SObjects* o = load(writeChunks(c.chunks));
         c.check(*o);
         expectConsistent(*o);
@@ -244,7 +245,7 @@ TEST_F(Objects, SkippedChunkShorterThanItsHeaderEndsTheWalk)
 {
     for (int64_t length : {0, 1, 5}) {
         SCOPED_TRACE(length);
-        gfx.objects = nullptr;
+        clearRegistries();
         std::string bytes = writeChunks({vertexChunk(kOther), Chunk{0x1111, "", {}, length}}) +
                             writeChunks({vertexChunk(kTri)});
         SObjects* o = load(bytes);
@@ -260,7 +261,7 @@ TEST_F(Objects, LongObjectNamesKeepTheWalkInStep)
 {
     for (size_t length : {19, 20, 25}) {
         SCOPED_TRACE(length);
-        gfx.objects = nullptr;
+        clearRegistries();
         std::string name;
         for (size_t i = 0; i < length; i++)
             name += static_cast<char>('a' + i % 26);
@@ -306,7 +307,7 @@ TEST_F(Objects, CutListsAddOnlyWholeElements)
     };
     for (const Cut& c : cuts) {
         SCOPED_TRACE(c.what);
-        gfx.objects = nullptr;
+        clearRegistries();
         SObjects* o = load(c.bytes);
         EXPECT_EQ(o->vertices.size(), c.vertices);
         EXPECT_EQ(o->polygons.size(), c.polygons);
@@ -331,7 +332,7 @@ TEST_F(Objects, CountLargerThanTheFileAllocatesOnlyWhatItHolds)
     EXPECT_EQ(o->vertexCount, 2);
     EXPECT_LE(o->vertices.capacity(), bytes.size() / sizeof(VECTOR));
 
-    gfx.objects = nullptr;
+    clearRegistries();
     o = load(le16(0x4120) + le32(8) + le16(65535));
     EXPECT_EQ(o->polygonCount, 0);
     EXPECT_EQ(o->polygons.capacity(), 0u);
@@ -345,7 +346,7 @@ TEST_F(Objects, EveryTruncationStaysConsistent)
     std::string full = make3ds({a, b}, "tex.jpg");
     for (size_t n = 0; n <= full.size(); n++) {
         SCOPED_TRACE(n);
-        gfx.objects = nullptr;
+        clearRegistries();
         SObjects* o = load(full.substr(0, n));
         expectConsistent(*o);
         EXPECT_LE(o->vertices.size(), a.vertices.size() + b.vertices.size());
@@ -450,7 +451,7 @@ TEST_F(Objects, AgreesWithLib3dsOnGeneratedFiles)
                         {4, 7, true, ""},        {5, 3, false, "b.jpg"}};
     for (const Gen& g : gens) {
         SCOPED_TRACE(g.seed);
-        gfx.objects = nullptr;
+        clearRegistries();
         std::vector<MeshSpec> specs = generatedMeshes(g.seed, g.meshes, g.mapping);
         SObjects* o = load(make3ds(specs, g.map));
         Lib3dsFile* file = lib3ds_file_load("data/x.3ds");

@@ -332,7 +332,7 @@ TEST_F(Textures, UndecodableFilesAreSkippedWithAMessage)
             EXPECT_FALSE(glIsTexture(n)) << n;
         EXPECT_EQ(boundTexture(), 0);
         EXPECT_NE(load("after.jpg", good), nullptr);
-        gfx.textures = nullptr;
+        clearRegistries();
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(Textures, SidesOver32767AreRefusedBeforeDecoding)
     };
     for (const Size& s : {Size{32768, 8, false}, Size{8, 32768, false}, Size{32767, 8, true}}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        gfx.textures = nullptr;
+        clearRegistries();
         std::string bytes = encodeJpeg(s.width, s.height, solidRgb(s.width, s.height, 9, 9, 9));
         size_t sos = bytes.find("\xFF\xDA");
         ASSERT_NE(sos, std::string::npos);

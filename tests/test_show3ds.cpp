@@ -6,6 +6,7 @@
 #include "support/glwindow.h"
 #include "support/jpegwriter.h"
 #include "support/process.h"
+#include "support/scenefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -207,7 +208,7 @@ TEST_F(Drawing, TextureChoice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.map) + " " + std::to_string(c.texture));
-        gfx.objects = nullptr;
+        clearObjects();
         int index = object(make3ds({tri}, c.map));
         clear();
         EXPECT_EQ(Show3DS(index, c.texture), 1);
@@ -285,14 +286,14 @@ TEST_F(Drawing, SeveralMeshesDrawnWhole)
 TEST_F(Drawing, FacesWithBadCornersAreNotDrawn)
 {
     MeshSpec good{"g", kLowerLeft, {{0, 1, 2}}, {}};
-    gfx.objects = nullptr;
+    clearObjects();
     Show3DS(object(make3ds({good})), -1);
     std::vector<uint8_t> reference = frame();
     ASSERT_GT(litPixels(), 0u);
 
     MeshSpec bad = good;
     bad.faces = {{0, 1, 3}, {0, 1, 2}, {65535, 0, 1}, {2, 2, 9}};
-    gfx.objects = nullptr;
+    clearObjects();
     clear();
     Show3DS(object(make3ds({bad})), -1);
     EXPECT_EQ(frame(), reference);
@@ -303,7 +304,7 @@ TEST_F(Drawing, FacesWithBadCornersAreNotDrawn)
                       {0.1f, 0.9f, 0}},
                      {{0, 1, 2}, {3, 4, 5}},
                      allAt(0.5f, 0.5f, 3)};
-    gfx.objects = nullptr;
+    clearObjects();
     clear();
     Show3DS(object(make3ds({partial})), -1);
     EXPECT_EQ(at(-0.7f, -0.7f), kWhite);
@@ -329,7 +330,7 @@ TEST_F(Drawing, NormalsAndTextureCoordinatesSent)
 
     MeshSpec mapped{"m", {{0, 0, 0}, {0.25f, 0.5f, 3}, {2, 0, 0}}, {{0, 1, 2}},
                     {{0, 0}, {0, 0}, {0.125f, 0.75f}}};
-    gfx.objects = nullptr;
+    clearObjects();
     Show3DS(object(make3ds({mapped})), -1);
     glGetFloatv(GL_CURRENT_NORMAL, normal);
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, coords);

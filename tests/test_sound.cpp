@@ -37,6 +37,17 @@ extern "C" int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained)
     return sdlOpenAudio(desired, obtained);
 }
 
+// Stands in for SDL_Quit, so that a test sees on stderr what the sound layer still holds at the
+// moment SDL shuts down; then SDL shuts down as usual.
+extern "C" void SDL_Quit(void)
+{
+    using Quit = void (*)(void);
+    static Quit sdlQuit = reinterpret_cast<Quit>(dlsym(RTLD_NEXT, "SDL_Quit"));
+    std::fprintf(stderr, "SDL_Quit with %d decoders and %d systems open\n",
+                 FMOD_Layer_OpenDecoders(), FMOD_Layer_OpenSystems());
+    sdlQuit();
+}
+
 namespace {
 
 constexpr int kLoud = 1000;  // a sample beyond this is part of the tone (which peaks at 16383)
@@ -195,6 +206,8 @@ TEST_F(SoundTest, DecodedToneReachesTheOutputAtTheStreamsRate)
         std::string path = put(k.name, k.bytes);
         sound.init(const_cast<char*>(path.c_str()));
         ASSERT_NE(sound.music, nullptr);
+        EXPECT_EQ(FMOD_Layer_OpenDecoders(), 1);
+        EXPECT_EQ(FMOD_Layer_OpenSystems(), 1);
         Capture c = playFor(k.seconds + 0.5);
         ASSERT_EQ(openCalls, 1);
         EXPECT_EQ(openedSpec.freq, k.rate);
@@ -220,9 +233,57 @@ TEST_F(SoundTest, DecodedToneReachesTheOutputAtTheStreamsRate)
             nonZero += c.samples[static_cast<size_t>(i)] != 0;
         EXPECT_EQ(nonZero, 0);
 
-        // Released: the device is closed and SDL's audio stopped again.
+        // Released: the decoder and the system are freed, the device is closed and SDL's
+        // audio stopped again.
+        EXPECT_EQ(FMOD_Layer_OpenDecoders(), 0);
+        EXPECT_EQ(FMOD_Layer_OpenSystems(), 0);
         EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+}
+
+// Each part of a chained Ogg file or of mp3 files joined end to end plays at its own speed:
+// the device runs at the first part's rate and the second is resampled to it. The first part
+// is short, about a second, which libvorbisfile on its own would skip.
+TEST_F(SoundTest, JoinedPartsOfTwoRatesEachPlayAtTheirOwnSpeed)
+{
+    constexpr double kFirst = 800, kSecond = 1200, kPart = 1.0;  // Hz, Hz, seconds
+    const struct {
+        const char* name;
+        std::string bytes;
+        int rate;  // the first part's, the device's
+    } cases[] = {
+        {"chain44-48.ogg", makeOggTone(kFirst, 44100, kPart, 1, 1) +
+                               makeOggTone(kSecond, 48000, kPart, 1, 2), 44100},
+        {"chain48-44.ogg", makeOggTone(kFirst, 48000, kPart, 2, 1) +
+                               makeOggTone(kSecond, 44100, kPart, 2, 2), 48000},
+        {"joined44-48.mp3", makeMp3Tone(kFirst, 44100, kPart, 1) +
+                                makeMp3Tone(kSecond, 48000, kPart, 1), 44100},
+        {"joined48-44.mp3", makeMp3Tone(kFirst, 48000, kPart, 2) +
+                                makeMp3Tone(kSecond, 44100, kPart, 2), 48000},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        openCalls = 0;
+        std::string path = put(k.name, k.bytes);
+        sound.init(const_cast<char*>(path.c_str()));
+        ASSERT_NE(sound.music, nullptr);
+        Capture c = playFor(2 * kPart + 0.5);
+        ASSERT_EQ(openCalls, 1);
+        EXPECT_EQ(c.rate, k.rate);
+        long first, last;
+        toneSpan(c, first, last);
+        ASSERT_LT(first, last);
+        // A tenth of a second off each end of a part keeps the join out of the measures.
+        long margin = c.rate / 10, part = static_cast<long>(kPart * c.rate);
+        double one = measureFrequency(c, 0, first + margin, first + part - margin);
+        double two = measureFrequency(c, 0, last - part + margin, last - margin);
+        double seconds = (last - first + 1) / double(c.rate);
+        EXPECT_NEAR(one, kFirst, kFirst * 0.005);
+        EXPECT_NEAR(two, kSecond, kSecond * 0.005);
+        EXPECT_NEAR(seconds, 2 * kPart, 0.06);
+        std::printf("[ measured ] %s at %d Hz: %.2f Hz then %.2f Hz, %.3f s of tone\n", k.name,
+                    c.rate, one, two, seconds);
     }
 }
 
@@ -277,10 +338,12 @@ TEST_F(SoundTest, UndecodableFileLeavesMusicNullAndPlayDoesNothing)
         sound.init(const_cast<char*>(path.c_str()));
         EXPECT_EQ(sound.music, nullptr);
         EXPECT_NE(sound.soundSystem, nullptr);  // the system is made all the same
+        EXPECT_EQ(FMOD_Layer_OpenDecoders(), 0);  // whatever the failed open made is freed
         sound.play();
         EXPECT_EQ(openCalls, 0);
         EXPECT_EQ(sound.channel, nullptr);
         sound.exit();
+        EXPECT_EQ(FMOD_Layer_OpenSystems(), 0);
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
     std::string missing = dir + "/missing.ogg";
@@ -322,6 +385,42 @@ TEST_F(SoundTest, InitAfterExitReleasesNothingTwice)
     long first, last;
     toneSpan(c, first, last);
     EXPECT_LT(first, last);
+}
+
+// Only the last music file plays, so opening one releases the stream and the system that an
+// earlier one left open.
+TEST_F(SoundTest, ASecondMusicFileReleasesTheFirstOnesStream)
+{
+    std::string firstPath = put("a.ogg", makeOggTone(440, 44100, 0.2));
+    std::string secondPath = put("b.mp3", makeMp3Tone(1000, 48000, 0.2));
+    sound.init(const_cast<char*>(firstPath.c_str()));
+    ASSERT_NE(sound.music, nullptr);
+    FMOD_SOUND* firstMusic = sound.music;
+    sound.init(const_cast<char*>(secondPath.c_str()));
+    ASSERT_NE(sound.music, nullptr);
+    EXPECT_NE(sound.music, firstMusic);
+    EXPECT_EQ(FMOD_Layer_OpenDecoders(), 1);
+    EXPECT_EQ(FMOD_Layer_OpenSystems(), 1);
+    sound.exit();
+    EXPECT_EQ(FMOD_Layer_OpenDecoders(), 0);
+    EXPECT_EQ(FMOD_Layer_OpenSystems(), 0);
+}
+
+// Quitting releases the music before SDL shuts down: the SDL_Quit above reports what the layer
+// still holds when it runs, in a child process that plays a tone and quits.
+TEST_F(SoundTest, QuitReleasesTheMusicBeforeSdlShutsDown)
+{
+    std::string path = put("tone.ogg", makeOggTone(1000, 44100, 2.0));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            sound.init(const_cast<char*>(path.c_str()));
+            sound.play();
+            std::fprintf(stderr, "playing with %d decoders open\n", FMOD_Layer_OpenDecoders());
+            engine.quit();
+        },
+        ::testing::ExitedWithCode(0),
+        "playing with 1 decoders open\nSDL_Quit with 0 decoders and 0 systems open\n");
 }
 
 // A folder of the player's own: data/ with the given files, the working directory while alive.

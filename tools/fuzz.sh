@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 builddir=build-sanitize
 runs=${FUZZ_RUNS:-30000}
-export ASAN_OPTIONS=detect_leaks=0
+# A leak is a finding; tools/lsan.supp lets only system libraries' own leaks pass.
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
 status=0
 for fuzzer in "$builddir"/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue

@@ -14,7 +14,12 @@ if [ "$variant" = sanitize ]; then
   builddir=build-sanitize
   cmake -S . -B "$builddir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENGINE_SANITIZE=ON -DENGINE_FUZZ=ON -DENGINE_BENCH=OFF >/dev/null
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+  # Leaks fail the run; tools/lsan.supp names the system libraries whose own leaks are let
+  # pass. Mesa unloads its driver when a display closes (the player's SDL_Quit), which would
+  # hide its leaks from those suppressions, so the driver stays loaded from the start.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
+  lsan_preload=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1 || true)
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
   builddir=build
@@ -35,4 +40,4 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 cd "$builddir"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+LD_PRELOAD=${lsan_preload:-} ctest --output-on-failure -j "$(nproc)" --timeout 300

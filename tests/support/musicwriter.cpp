@@ -120,7 +120,7 @@ std::vector<int> patternRows(double seconds)
 
 }  // namespace
 
-std::string encodeOgg(const std::vector<float>& samples, int sampleRate, int channels)
+std::string encodeOgg(const std::vector<float>& samples, int sampleRate, int channels, int serial)
 {
     std::string out;
     vorbis_info info;
@@ -136,7 +136,7 @@ std::string encodeOgg(const std::vector<float>& samples, int sampleRate, int cha
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);  // a fixed serial number keeps the bytes the same every run
+    ogg_stream_init(&stream, serial);  // a fixed serial number keeps the bytes the same every run
 
     ogg_packet header, commentHeader, codebooks;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codebooks);
@@ -171,7 +171,8 @@ std::string encodeOgg(const std::vector<float>& samples, int sampleRate, int cha
     return out;
 }
 
-std::string makeOggTone(double frequency, int sampleRate, double seconds, int channels)
+std::string makeOggTone(double frequency, int sampleRate, double seconds, int channels,
+                        int serial)
 {
     int frames = frameCount(sampleRate, seconds);
     std::vector<float> samples(static_cast<size_t>(frames) * channels);
@@ -179,7 +180,7 @@ std::string makeOggTone(double frequency, int sampleRate, double seconds, int ch
         for (int c = 0; c < channels; c++)
             samples[static_cast<size_t>(i) * channels + c] =
                 toneSample(frequency, sampleRate, i) / 32768.0f;
-    return encodeOgg(samples, sampleRate, channels);
+    return encodeOgg(samples, sampleRate, channels, serial);
 }
 
 std::string makeMp3Tone(double frequency, int sampleRate, double seconds, int channels)

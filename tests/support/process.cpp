@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include "assets/dir.h"
+#include "support/scenefixture.h"
 
 #include <cerrno>
 #include <chrono>
@@ -139,15 +140,13 @@ std::string enterShowFolder(bool withData)
         mkdir((dir + "/data").c_str(), 0755);
     if (chdir(dir.c_str()) != 0)
         return std::string();
-    gfx.textures = nullptr;
-    gfx.objects = nullptr;
+    clearRegistries();
     return dir;
 }
 
 void leaveShowFolder(const std::string& dir)
 {
-    gfx.textures = nullptr;
-    gfx.objects = nullptr;
+    clearRegistries();
     if (chdir(showFolderOldCwd.c_str()) != 0)
         std::fprintf(stderr, "could not go back to %s\n", showFolderOldCwd.c_str());
     removeTree(dir);

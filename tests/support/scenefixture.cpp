@@ -41,16 +41,21 @@ void addObject(const std::string& name)
     gfx.objects = o;
 }
 
+void clearObjects()
+{
+    while (SObjects* o = gfx.objects) {
+        gfx.objects = o->next;
+        delete o;
+    }
+}
+
 void clearRegistries()
 {
     while (STextures* t = gfx.textures) {
         gfx.textures = t->next;
         delete t;
     }
-    while (SObjects* o = gfx.objects) {
-        gfx.objects = o->next;
-        delete o;
-    }
+    clearObjects();
 }
 
 void resetScript()

@@ -15,8 +15,10 @@ uint32_t solidTexture(int w, int h, uint8_t r, uint8_t g, uint8_t b);
 void addTexture(const std::string& name, uint32_t glName, int width, int height);
 // Registers an object record under name at the head of gfx.objects.
 void addObject(const std::string& name);
-// Empties both registries, freeing the records that the two functions above made.
+// Empties both registries, freeing their records (those that the loaders or the two functions
+// above made); clearObjects empties the object registry alone.
 void clearRegistries();
+void clearObjects();
 
 // Empties the timeline, the scene list and the sync tracks of the global script, and zeroes
 // scene1.
