@@ -243,7 +243,8 @@ protected:
     {
         SObjects* o = new SObjects;
         o->name = name;
-        o->vertices = {{cx * 0.9f, cy * 0.9f, 0}, {cx * 0.1f, cy * 0.9f, 0}, {cx * 0.9f, cy * 0.1f, 0}};
+        o->vertices = {
+            {cx * 0.9f, cy * 0.9f, 0}, {cx * 0.1f, cy * 0.9f, 0}, {cx * 0.9f, cy * 0.1f, 0}};
         o->vertexCount = 3;
         o->polygons = {{0, 1, 2}};
         o->polygonCount = 1;

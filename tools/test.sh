@@ -50,8 +50,8 @@ if [ "$variant" = windows ]; then
   status=0
   (cd build-windows && ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
   # From the Linux side: player.exe under wine beside the Linux player.
-  (cd build && ORVALIN_WINE_TESTS=1 ctest --output-on-failure -R '^Wine\.' --timeout 300) ||
-    status=1
+  (cd build && ORVALIN_WINE_TESTS=1 ctest --output-on-failure -R '^Wine\.' --no-tests=error \
+    --timeout 300) || status=1
   exit $status
 fi
 

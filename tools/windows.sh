@@ -83,7 +83,8 @@ toolchain="$PWD/cmake/mingw-w64.cmake"
 # A deb-src entry for apt-get source: a copy of the machine's own Debian entries (those for
 # this release's suites), with the type deb-src. Nothing is added when one exists.
 add_deb_src() {
-  local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+  local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list
+               /etc/apt/sources.list.d/*.sources)
   if grep -Eqs '^[[:space:]]*(deb-src[[:space:]]|Types:.*\bdeb-src\b)' "${lists[@]}"; then
     return
   fi
