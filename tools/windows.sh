@@ -27,11 +27,12 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
 
-# The tools. wine runs the 64-bit programs (there is no wine64 command on the PATH).
+# The tools. wine runs the 64-bit programs (there is no wine64 command on the PATH); the tests
+# under wine look at its windows with xdotool, xwininfo and xwd.
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   cmake ninja-build make pkg-config nasm dpkg-dev
-  wine wine64 xvfb xauth
+  wine wine64 xvfb xauth xdotool x11-utils x11-apps
 )
 missing=()
 for p in "${packages[@]}"; do
