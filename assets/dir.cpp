@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dirent.h>
+#endif
 
 SGfx gfx;
 
@@ -44,20 +48,35 @@ DataKind dataKind(const std::string& path)
 
 void CInit::dir()
 {
+    std::vector<std::string> names;
+#if defined(_WIN32)
+    // The Win32 listing: "." and "..", then the names in a case-insensitive order, which the
+    // byte-order sort below puts right.
+    WIN32_FIND_DATAA entry;
+    HANDLE find = FindFirstFileA("data\\*", &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do
+        names.push_back(entry.cFileName);
+    while (FindNextFileA(find, &entry));
+    FindClose(find);
+    const char* const prefix = "data\\";   // five characters, as "data/": the same registry names
+#else
     struct dirent** list = nullptr;
     int n = scandir("data", &list, nullptr, alphasort);
     if (n <= 0) {
         std::free(list);
         return;
     }
-    std::vector<std::string> names;
     for (int i = 0; i < n; i++) {
         names.push_back(list[i]->d_name);
         std::free(list[i]);
     }
     std::free(list);
+    const char* const prefix = "data/";
+#endif
     for (const std::string& name : sortedNames(names)) {
-        std::string path = "data/" + name;
+        std::string path = prefix + name;
         switch (dataKind(path)) {
         case DataKind::Texture:
             loadTexture(path);

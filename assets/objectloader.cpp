@@ -257,7 +257,8 @@ int Load3DS(std::string path)
     if (!file)
         return 0;
     // The whole file in one read; a path that opens but cannot be read (a folder) reads as empty.
-    std::vector<unsigned char> bytes(static_cast<size_t>(std::max(0, filelength(fileno(file)))));
+    int length = orvalin::filelength(fileno(file));
+    std::vector<unsigned char> bytes(static_cast<size_t>(std::max(0, length)));
     size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     bytes.resize(got);
@@ -279,12 +280,30 @@ int getObjectNum(std::string name)
     return -1;
 }
 
-int filelength(int fd)
+int orvalin::filelength(int fd)
 {
     struct stat st {};
     fstat(fd, &st);
     return static_cast<int>(st.st_size);
 }
+
+namespace {
+
+// Whether Show3DS goes on from the chosen record to next, the record that directly follows the
+// last one drawn. The Windows build draws every following record of the same name, which draws
+// the same, since registry names are unique; the Linux build draws the chosen record alone.
+bool drawsNext(const SObjects& chosen, const SObjects& next)
+{
+#if defined(_WIN32)
+    return next.name == chosen.name;
+#else
+    (void)chosen;
+    (void)next;
+    return false;
+#endif
+}
+
+}  // namespace
 
 bool faceDrawable(const SMesh& mesh, const polygon_type& face)
 {
@@ -309,40 +328,44 @@ int Show3DS(int index, int texture)
     if (!o)
         return 1;
 
-    glPushMatrix();
-        if (texture >= 0) {
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-        } else {
-            // Looked up in place: a copy of a 16 to 20 byte name would allocate every frame.
-            size_t length = strnlen(o->mapName, sizeof o->mapName);
-            int t = getTexture(getTextureNum(o->mapName, length), 0);
-            if (t >= 0)
-                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t));
-        }
-        // Every face of every mesh, its corners looked up in that mesh's own vertices and
-        // mapping coordinates; a mesh without mapping coordinates takes its positions instead.
-        glBegin(GL_TRIANGLES);
-        for (const SMesh& mesh : o->meshes) {
-            const VECTOR* vertices = o->vertices.data() + mesh.firstVertex;
-            const mapcoord_type* mapcoords = o->mapcoords.data() + mesh.firstMapcoord;
-            const polygon_type* faces = o->polygons.data() + mesh.firstPolygon;
-            for (int f = 0; f < mesh.polygonCount; f++) {
-                if (!faceDrawable(mesh, faces[f]))
-                    continue;
-                const int corners[3] = {faces[f].a, faces[f].b, faces[f].c};
-                for (int i : corners) {
-                    const VECTOR& p = vertices[i];
-                    if (o->hasFaces)
-                        glNormal3f(p.x, p.y, p.z);
-                    if (mesh.hasMapping)
-                        glTexCoord2f(mapcoords[i].u, mapcoords[i].v);
-                    else
-                        glTexCoord3f(p.x, p.y, p.z);
-                    glVertex3f(p.x, p.y, p.z);
+    // One pass a record: the index-th, and in the Windows build the records that follow it.
+    for (const SObjects* chosen = o; o && (o == chosen || drawsNext(*chosen, *o)); o = o->next) {
+        glPushMatrix();
+            if (texture >= 0) {
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+            } else {
+                // Looked up in place: a copy of a 16 to 20 byte name would allocate every frame.
+                size_t length = strnlen(o->mapName, sizeof o->mapName);
+                int t = getTexture(getTextureNum(o->mapName, length), 0);
+                if (t >= 0)
+                    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t));
+            }
+            // Every face of every mesh, its corners looked up in that mesh's own vertices and
+            // mapping coordinates; a mesh without mapping coordinates takes its positions
+            // instead.
+            glBegin(GL_TRIANGLES);
+            for (const SMesh& mesh : o->meshes) {
+                const VECTOR* vertices = o->vertices.data() + mesh.firstVertex;
+                const mapcoord_type* mapcoords = o->mapcoords.data() + mesh.firstMapcoord;
+                const polygon_type* faces = o->polygons.data() + mesh.firstPolygon;
+                for (int f = 0; f < mesh.polygonCount; f++) {
+                    if (!faceDrawable(mesh, faces[f]))
+                        continue;
+                    const int corners[3] = {faces[f].a, faces[f].b, faces[f].c};
+                    for (int i : corners) {
+                        const VECTOR& p = vertices[i];
+                        if (o->hasFaces)
+                            glNormal3f(p.x, p.y, p.z);
+                        if (mesh.hasMapping)
+                            glTexCoord2f(mapcoords[i].u, mapcoords[i].v);
+                        else
+                            glTexCoord3f(p.x, p.y, p.z);
+                        glVertex3f(p.x, p.y, p.z);
+                    }
                 }
             }
-        }
-        glEnd();
-    glPopMatrix();
+            glEnd();
+        glPopMatrix();
+    }
     return 1;
 }

@@ -59,7 +59,11 @@ int Load3DS(std::string path);
 // elements read whole; a skipped chunk shorter than its own header ends the walk.
 void walkChunks(const unsigned char* data, size_t size, SObjects& object);
 int getObjectNum(std::string name);
+// The size in bytes of an open file, as fstat reports it. In a namespace of its own: mingw's
+// <io.h> declares a ::filelength of another type.
+namespace orvalin {
 int filelength(int fd);
+}
 // Draws the object at a registry position with a GL texture name, or with the texture its file
 // names when texture is negative. Always 1.
 int Show3DS(int index, int texture);

@@ -491,8 +491,15 @@ void CScript::init(const char* path)
     // A directory opens like a file but reads as an empty one: it is refused too.
     struct stat st;
     std::ifstream file;
+#if defined(_WIN32)
+    // Text mode, as Windows reads text: a carriage return before a line feed never reaches
+    // the reader, and Ctrl-Z ends the file.
+    const std::ios::openmode mode = std::ios::in;
+#else
+    const std::ios::openmode mode = std::ios::in | std::ios::binary;
+#endif
     if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode))
-        file.open(path, std::ios::binary);
+        file.open(path, mode);
     if (!file.is_open()) {
         std::fprintf(stderr, "%s: cannot open the script file, start-up stopped\n", path);
         std::exit(1);

@@ -28,7 +28,11 @@ void CInit::defaults()
 void CInit::init()
 {
     defaults();
+#if defined(_WIN32)
+    script.init("data\\script.txt");
+#else
     script.init("data/script.txt");
+#endif
     window();
     opengl();
     camera.init();

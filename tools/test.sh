@@ -1,14 +1,59 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. With --sanitize the build uses clang with
 # AddressSanitizer and UndefinedBehaviorSanitizer and also builds the fuzz targets.
-# Starts its own Xvfb when no display is set.
+# Starts its own Xvfb when no display is set. With --windows it builds the Windows player and
+# tests (tools/windows.sh) and runs them under wine, on an X server and a wine prefix of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 variant=plain
 [ "${1:-}" = "--sanitize" ] && variant=sanitize
+[ "${1:-}" = "--windows" ] && variant=windows
 
 bash tools/setup.sh
+
+if [ "$variant" = windows ]; then
+  jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+  # The Linux player and tests: the end-to-end tests compare the two players from this side.
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$jobs"
+  bash tools/windows.sh --tests
+
+  # A wine prefix of the run's own, in a virtual desktop (SDL's video quit stalls without
+  # one), and an X server of its own.
+  export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  xvfb_pid=""
+  cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  }
+  trap cleanup EXIT
+  fdfile=$(mktemp)
+  Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp -noreset 7>"$fdfile" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  rm -f "$fdfile"
+  if [ ! -f "$WINEPREFIX/.orvalin-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.orvalin-ready"
+  fi
+  # A persistent wineserver, warmed up once: CTest would otherwise wait for a lingering one
+  # at the end of every test.
+  wineserver -p
+  wine build-windows/tests/test_vector.exe --gtest_list_tests >/dev/null
+
+  status=0
+  (cd build-windows && ctest --output-on-failure -j "$jobs" --timeout 300) || status=1
+  # From the Linux side: player.exe under wine beside the Linux player.
+  (cd build && ORVALIN_WINE_TESTS=1 ctest --output-on-failure -R '^Wine\.' --no-tests=error \
+    --timeout 300) || status=1
+  exit $status
+fi
 
 if [ "$variant" = sanitize ]; then
   builddir=build-sanitize
