@@ -17,31 +17,13 @@
 
 namespace {
 
-GLuint solidTexture(uint8_t r, uint8_t g, uint8_t b)
-{
-    std::vector<uint8_t> pixels(64 * 32 * 4);
-    for (std::size_t k = 0; k < pixels.size(); k += 4) {
-        pixels[k] = r;
-        pixels[k + 1] = g;
-        pixels[k + 2] = b;
-        pixels[k + 3] = 255;
-    }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return name;
-}
-
 class Times : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         openTestWindow(640, 480);
         clearRegistries();
-        addTexture("red.jpg", solidTexture(255, 0, 0), 256, 128);
+        addTexture("red.jpg", solidTexture(64, 32, 255, 0, 0), 256, 128);
     }
     static void TearDownTestSuite() { clearRegistries(); }
     void SetUp() override
