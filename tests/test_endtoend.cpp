@@ -163,8 +163,9 @@ TEST(EndToEnd, TheShowIsSeenWhereTheScriptPutsItAndEndsWithStatusZero)
     capture.display = display.display();
     capture.folder = folder;
     auto started = std::chrono::steady_clock::now();
-    ProcessResult r = runProcess({playerPath()}, folder, {"DISPLAY=" + display.display()}, 30000,
-                                 captureWindow, &capture);
+    ProcessResult r = runProcess({playerPath()}, folder,
+                                 playerEnvironment(display.display(), {"SDL_VIDEODRIVER=x11"}),
+                                 30000, captureWindow, &capture);
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started)
                     .count();

@@ -84,6 +84,14 @@ protected:
     {
         return runProcess({playerPath()}, root, env, 60000, onStart, ctx);
     }
+
+    // The player on this process's display through SDL's X11 driver, whatever the caller's
+    // environment says about drivers; settings are added after.
+    static std::vector<std::string> onTheDisplay(std::vector<std::string> settings = {})
+    {
+        settings.insert(settings.begin(), "SDL_VIDEODRIVER=x11");
+        return playerEnvironment(std::getenv("DISPLAY"), settings);
+    }
 };
 
 struct Session {
@@ -98,8 +106,8 @@ TEST_F(QuitTest, EscapeQuitsWithStatusZeroWhileTheMusicPlays)
     writeFile(root + "/data/tone.ogg", makeOggTone(1000, 44100, 2.0, 2));
     Session s;
     s.musicOutput = root + "/music.raw";
-    ProcessResult r = run({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + s.musicOutput,
-                           "SDL_DISKAUDIODELAY=10"},
+    ProcessResult r = run(onTheDisplay({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + s.musicOutput,
+                                        "SDL_DISKAUDIODELAY=10"}),
                           [](int pid, void* ctx) {
                               Session& s = *static_cast<Session*>(ctx);
                               s.window = playerWindow(pid);
@@ -128,7 +136,7 @@ TEST_F(QuitTest, EscapeQuitsWithStatusZeroWhileTheMusicPlays)
 TEST_F(QuitTest, SigtermQuitsWithStatusZero)
 {
     Session s;
-    ProcessResult r = run({}, [](int pid, void* ctx) {
+    ProcessResult r = run(onTheDisplay(), [](int pid, void* ctx) {
         Session& s = *static_cast<Session*>(ctx);
         s.window = playerWindow(pid);
         if (!s.window.empty())
@@ -143,7 +151,7 @@ TEST_F(QuitTest, SigtermQuitsWithStatusZero)
 TEST_F(QuitTest, OtherEventsDoNotQuitAndAnEscapeQueuedBehindThemStillDoes)
 {
     Session s;
-    ProcessResult r = run({}, [](int pid, void* ctx) {
+    ProcessResult r = run(onTheDisplay(), [](int pid, void* ctx) {
         Session& s = *static_cast<Session*>(ctx);
         s.window = playerWindow(pid);
         if (s.window.empty())
@@ -160,29 +168,50 @@ TEST_F(QuitTest, OtherEventsDoNotQuitAndAnEscapeQueuedBehindThemStillDoes)
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
-// One line on stderr from the player that says what failed.
+// One line on stderr from the player that says what failed, and why.
 void expectOneLineMessage(const ProcessResult& r, const std::string& start)
 {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+    EXPECT_GT(r.err.size(), start.size() + 1) << "no reason after the colon";
 }
 
-TEST_F(QuitTest, NoDisplayGivesStatusOneAndAMessage)
-{
-    ProcessResult r = run({"DISPLAY"});  // a name alone removes the variable
-    EXPECT_FALSE(r.timedOut);
-    expectOneLineMessage(r, "Orvalin: cannot set the 640x480 video mode: ");
-}
-
-TEST_F(QuitTest, VideoModeThatCannotBeSetGivesStatusOneAndAMessage)
+// Video that cannot start and a mode that cannot be set both end start-up with status 1 and
+// one line. Each case names the display and the driver it relies on.
+TEST_F(QuitTest, VideoFailuresGiveStatusOneAndOneLine)
 {
     OwnXvfb small("320x240x24");  // smaller than the default fullscreen mode
     ASSERT_FALSE(small.display().empty());
-    writeFile(root + "/data/script.txt", "@sync\n@end\n");
-    ProcessResult r = run({"DISPLAY=" + small.display()});
-    EXPECT_FALSE(r.timedOut);
-    expectOneLineMessage(r, "Orvalin: cannot set the 640x480 video mode: ");
+    const std::string display = std::getenv("DISPLAY");
+    const char* windowed = "Default !fullscreen\n@sync\n@end\n";
+    const char* fullscreen = "@sync\n@end\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a video driver that does not exist",
+         playerEnvironment(display, {"SDL_VIDEODRIVER=nosuchdriver"}), windowed,
+         "Orvalin: cannot start SDL video: "},
+        {"the X11 driver and no display", playerEnvironment("", {"SDL_VIDEODRIVER=x11"}),
+         windowed, "Orvalin: cannot start SDL video: "},
+        // SDL then falls back to a text-mode driver, which has no GL.
+        {"no display and no driver named", playerEnvironment(""), windowed,
+         "Orvalin: cannot set the 640x480 video mode: "},
+        {"a fullscreen mode larger than the screen",
+         playerEnvironment(small.display(), {"SDL_VIDEODRIVER=x11"}), fullscreen,
+         "Orvalin: cannot set the 640x480 video mode: "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        writeFile(root + "/data/script.txt", k.script);
+        ProcessResult r = run(k.env);
+        EXPECT_FALSE(r.timedOut);
+        expectOneLineMessage(r, k.message);
+    }
 }
 
 }  // namespace
