@@ -14,21 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
-
-// Still running (a process that has exited but not been waited for is a zombie).
-bool running(int pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return false;
-    size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
 
 // The player's window, waited for. A fullscreen SDL window waits until it has the pointer
 // grab, so fullscreen players and test windows on one display open one after another: the
@@ -39,7 +27,7 @@ std::string playerWindow(int pid)
 {
     std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                           " --name Orvalin 2>/dev/null";
-    for (int waited = 0; waited < 50000 && running(pid); waited += 50) {
+    for (int waited = 0; waited < 50000 && processRunning(pid); waited += 50) {
         std::string out = commandOutput(command);
         out = out.substr(0, out.find('\n'));
         if (!out.empty())
@@ -159,7 +147,7 @@ TEST_F(QuitTest, OtherEventsDoNotQuitAndAnEscapeQueuedBehindThemStillDoes)
         xdotool("key --window " + s.window + " a Return space");
         xdotool("mousemove --window " + s.window + " 20 20");
         usleep(300000);
-        s.aliveAfterOthers = running(pid);
+        s.aliveAfterOthers = processRunning(pid);
         xdotool("key --delay 0 --window " + s.window + " a b c d e f Escape");
     }, &s);
     EXPECT_FALSE(s.window.empty());
