@@ -45,10 +45,17 @@ void xdotool(const std::string& args)
         ADD_FAILURE() << "cannot run xdotool";
 }
 
-long fileSize(const std::string& path)
+// The samples of a disk audio output (signed 16-bit little-endian) louder than a quarter of
+// full scale: the music rather than the silence that the device plays before and around it.
+int loudSamples(const std::string& path)
 {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+    std::string raw = readFile(path);
+    int loud = 0;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        int v = static_cast<int16_t>(static_cast<uint8_t>(raw[i]) | static_cast<uint8_t>(raw[i + 1]) << 8);
+        loud += std::abs(v) > 8000;
+    }
+    return loud;
 }
 
 class QuitTest : public ::testing::Test {
@@ -84,7 +91,7 @@ protected:
 
 struct Session {
     std::string window;        // the player's window id, once found
-    std::string musicOutput;   // the disk audio file to see grow before the key, if any
+    std::string musicOutput;   // the disk audio file to hear the music in before the key, if any
     bool musicPlayed = false;
     bool aliveAfterOthers = false;
 };
@@ -99,9 +106,11 @@ TEST_F(QuitTest, EscapeQuitsWithStatusZeroWhileTheMusicPlays)
                           [](int pid, void* ctx) {
                               Session& s = *static_cast<Session*>(ctx);
                               s.window = playerWindow(pid);
-                              for (int i = 0; i < 1000 && !s.window.empty() && !s.musicPlayed; i++) {
-                                  s.musicPlayed = fileSize(s.musicOutput) > 0;
-                                  usleep(10000);
+                              // The file fills with silence first; the key goes once the
+                              // music is in it.
+                              for (int i = 0; i < 500 && !s.window.empty() && !s.musicPlayed; i++) {
+                                  s.musicPlayed = loudSamples(s.musicOutput) > 100;
+                                  usleep(20000);
                               }
                               if (!s.window.empty())
                                   xdotool("key --window " + s.window + " Escape");
@@ -111,14 +120,6 @@ TEST_F(QuitTest, EscapeQuitsWithStatusZeroWhileTheMusicPlays)
     EXPECT_TRUE(s.musicPlayed);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.status, 0) << r.err;
-    // The output held the music, not silence.
-    std::string raw = readFile(s.musicOutput);
-    int loud = 0;
-    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
-        int v = static_cast<int16_t>(static_cast<uint8_t>(raw[i]) | static_cast<uint8_t>(raw[i + 1]) << 8);
-        loud += std::abs(v) > 8000;
-    }
-    EXPECT_GT(loud, 100);
 }
 
 TEST_F(QuitTest, SigtermQuitsWithStatusZero)
