@@ -125,45 +125,37 @@ struct Capture {
     std::string dump;   // the last window dump that could be read
 };
 
-// Runs in the parent once the player is started: waits for its window, then dumps it until a
-// dump shows the long scene, the window has gone or the scene's time is surely over. How soon
-// the first frames come after the window opens depends on how busy the machine is, so this
-// waits for what it looks for rather than for a fixed time.
+// Runs in the parent once the player is started: dumps the player's window, again and again,
+// until a dump shows the long scene or the player has ended. How soon the window and its first
+// frames come depends on how busy the machine is, so this waits for what it looks for rather
+// than for a fixed time.
 void captureWindow(int pid, void* context)
 {
     Capture& c = *static_cast<Capture*>(context);
     // By the player's pid too: other tests may have windows of the same name on this display.
-    std::string search = "DISPLAY=" + c.display + " xdotool search --pid " + std::to_string(pid) + " --name '^Orvalin$' 2>/dev/null";
-    using Clock = std::chrono::steady_clock;
-    auto giveUp = Clock::now() + std::chrono::seconds(20);
-    while (c.windowId.empty() && processRunning(pid) && Clock::now() < giveUp) {
-        std::string ids = commandOutput(search);
-        if (!ids.empty())
-            c.windowId = ids.substr(0, ids.find('\n'));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (c.windowId.empty())
-        return;
-    // The scene lasts 4 s of show time from the end of start-up.
-    giveUp = Clock::now() + std::chrono::seconds(10);
+    // Only a mapped window can be dumped, and SDL replaces the first window it makes while it
+    // sets the mode up, so the search is made before each dump; now and then it finds nothing
+    // while a window goes away.
+    std::string search = "DISPLAY=" + c.display + " xdotool search --onlyvisible --pid " +
+                         std::to_string(pid) + " --name '^Orvalin$' 2>/dev/null";
     std::string file = c.folder + "/shot.xwd";
-    while (Clock::now() < giveUp) {
-        // Asked each time: SDL replaces the first window it makes while it sets the mode up.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    while (processRunning(pid) && std::chrono::steady_clock::now() < giveUp) {
         std::string ids = commandOutput(search);
-        if (ids.empty())
-            return;
-        ids.pop_back();
-        c.windowId = ids.substr(ids.rfind('\n') + 1);
-        commandOutput("DISPLAY=" + c.display + " xwd -silent -id " + c.windowId + " -out '" + file + "'");
-        std::string dump = readFile(file);
-        Screenshot shot;
-        if (decodeXwd(dump, shot)) {
-            c.dump = dump;
-            if (showsTheShow(shot))
-                return;
+        if (!ids.empty()) {
+            ids.pop_back();
+            c.windowId = ids.substr(ids.rfind('\n') + 1);
+            commandOutput("DISPLAY=" + c.display + " xwd -silent -id " + c.windowId + " -out '" +
+                          file + "' 2>/dev/null");
+            std::string dump = readFile(file);
+            Screenshot shot;
+            if (decodeXwd(dump, shot)) {
+                c.dump = dump;
+                if (showsTheShow(shot))
+                    return;
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shell/timer.h"
 #include "support/jpegwriter.h"
 #include "support/process.h"
+#include "support/scenefixture.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
@@ -90,6 +91,7 @@ TEST(StartUp, TheClockStartsOnlyOnceTheDataFolderIsLoaded)
     EXPECT_GE(afterStartUp, 1);
     EXPECT_LT(afterStartUp, loadMs / 2) << "loading took " << loadMs << " ms";
 
+    clearRegistries();
     SDL_Quit();
     leaveShowFolder(dir);
 }
