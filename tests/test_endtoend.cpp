@@ -88,39 +88,75 @@ bool decodeXwd(const std::string& b, Screenshot& shot)
     return true;
 }
 
+struct Probe {
+    int x, y, r, g, b;
+};
+
+// Where the generated show below puts its image and its object, and the black around them.
+const Probe probes[] = {
+    // The image at 40, 300, 256 by 128 pixels.
+    {41, 301, 255, 0, 0},   {294, 426, 255, 0, 0}, {160, 360, 255, 0, 0},
+    {38, 360, 0, 0, 0},     {298, 360, 0, 0, 0},   {160, 298, 0, 0, 0},
+    {160, 430, 0, 0, 0},
+    // The object in the middle of the screen, in its own texture.
+    {320, 240, 0, 255, 0},  {252, 172, 0, 255, 0}, {388, 308, 0, 255, 0},
+    {244, 240, 0, 0, 0},    {396, 240, 0, 0, 0},
+};
+
+bool near(const Screenshot::Pixel& p, int r, int g, int b)
+{
+    return std::abs(p.r - r) <= 12 && std::abs(p.g - g) <= 12 && std::abs(p.b - b) <= 12;
+}
+
+bool showsTheShow(const Screenshot& shot)
+{
+    if (shot.width != 640 || shot.height != 480)
+        return false;
+    for (const Probe& p : probes)
+        if (!near(shot.at(p.x, p.y), p.r, p.g, p.b))
+            return false;
+    return true;
+}
+
 struct Capture {
     std::string display;
     std::string folder;
     std::string windowId;
-    std::string dump;
+    std::string dump;   // the last window dump that could be read
 };
 
-// Runs in the parent once the player is started: waits for its window, lets the show run
-// into its long scene, and dumps the window.
+// Runs in the parent once the player is started: dumps the player's window, again and again,
+// until a dump shows the long scene or the player has ended. How soon the window and its first
+// frames come depends on how busy the machine is, so this waits for what it looks for rather
+// than for a fixed time.
 void captureWindow(int pid, void* context)
 {
     Capture& c = *static_cast<Capture*>(context);
     // By the player's pid too: other tests may have windows of the same name on this display.
-    std::string search = "DISPLAY=" + c.display + " xdotool search --pid " + std::to_string(pid) + " --name '^Orvalin$' 2>/dev/null";
-    for (int tries = 0; tries < 200 && c.windowId.empty(); tries++) {
-        std::string ids = commandOutput(search);
-        if (!ids.empty())
-            c.windowId = ids.substr(0, ids.find('\n'));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (c.windowId.empty())
-        return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // Asked again: SDL replaces the first window it makes while it sets the video mode up.
-    std::string ids = commandOutput(search);
-    if (ids.empty())
-        return;
-    ids.pop_back();
-    c.windowId = ids.substr(ids.rfind('\n') + 1);
+    // Only a mapped window can be dumped, and SDL replaces the first window it makes while it
+    // sets the mode up, so the search is made before each dump; now and then it finds nothing
+    // while a window goes away.
+    std::string search = "DISPLAY=" + c.display + " xdotool search --onlyvisible --pid " +
+                         std::to_string(pid) + " --name '^Orvalin$' 2>/dev/null";
     std::string file = c.folder + "/shot.xwd";
-    commandOutput("DISPLAY=" + c.display + " xwd -silent -id " + c.windowId + " -out '" + file + "'");
-    c.dump = readFile(file);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    while (processRunning(pid) && std::chrono::steady_clock::now() < giveUp) {
+        std::string ids = commandOutput(search);
+        if (!ids.empty()) {
+            ids.pop_back();
+            c.windowId = ids.substr(ids.rfind('\n') + 1);
+            commandOutput("DISPLAY=" + c.display + " xwd -silent -id " + c.windowId + " -out '" +
+                          file + "' 2>/dev/null");
+            std::string dump = readFile(file);
+            Screenshot shot;
+            if (decodeXwd(dump, shot)) {
+                c.dump = dump;
+                if (showsTheShow(shot))
+                    return;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 MeshSpec quad(float half, float z)
@@ -131,11 +167,6 @@ MeshSpec quad(float half, float z)
     m.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
     m.mapcoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     return m;
-}
-
-bool near(const Screenshot::Pixel& p, int r, int g, int b)
-{
-    return std::abs(p.r - r) <= 12 && std::abs(p.g - g) <= 12 && std::abs(p.b - b) <= 12;
 }
 
 TEST(EndToEnd, TheShowIsSeenWhereTheScriptPutsItAndEndsWithStatusZero)
@@ -163,8 +194,9 @@ TEST(EndToEnd, TheShowIsSeenWhereTheScriptPutsItAndEndsWithStatusZero)
     capture.display = display.display();
     capture.folder = folder;
     auto started = std::chrono::steady_clock::now();
-    ProcessResult r = runProcess({playerPath()}, folder, {"DISPLAY=" + display.display()}, 30000,
-                                 captureWindow, &capture);
+    ProcessResult r = runProcess({playerPath()}, folder,
+                                 playerEnvironment(display.display(), {"SDL_VIDEODRIVER=x11"}),
+                                 30000, captureWindow, &capture);
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - started)
                     .count();
@@ -179,18 +211,6 @@ TEST(EndToEnd, TheShowIsSeenWhereTheScriptPutsItAndEndsWithStatusZero)
     ASSERT_TRUE(decodeXwd(capture.dump, shot)) << "no window dump";
     ASSERT_EQ(shot.width, 640);
     ASSERT_EQ(shot.height, 480);
-    struct Probe {
-        int x, y, r, g, b;
-    };
-    const Probe probes[] = {
-        // The image at 40, 300, 256 by 128 pixels.
-        {41, 301, 255, 0, 0},   {294, 426, 255, 0, 0}, {160, 360, 255, 0, 0},
-        {38, 360, 0, 0, 0},     {298, 360, 0, 0, 0},   {160, 298, 0, 0, 0},
-        {160, 430, 0, 0, 0},
-        // The object in the middle of the screen, in its own texture.
-        {320, 240, 0, 255, 0},  {252, 172, 0, 255, 0}, {388, 308, 0, 255, 0},
-        {244, 240, 0, 0, 0},    {396, 240, 0, 0, 0},
-    };
     for (const Probe& p : probes) {
         Screenshot::Pixel got = shot.at(p.x, p.y);
         EXPECT_TRUE(near(got, p.r, p.g, p.b))

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace {
 
 void drain(int fd, std::string& into, bool& open)
@@ -93,6 +95,30 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
     if (WIFSIGNALED(status))
         result.signal = WTERMSIG(status);
     return result;
+}
+
+bool processRunning(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    size_t close = line.rfind(')');   // the state follows the command name in parentheses
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+std::vector<std::string> playerEnvironment(const std::string& display,
+                                           const std::vector<std::string>& settings)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+        std::string entry = *e;
+        if (entry.rfind("SDL_", 0) == 0)
+            env.push_back(entry.substr(0, entry.find('=')));  // a name alone removes it
+    }
+    env.push_back(display.empty() ? std::string("DISPLAY") : "DISPLAY=" + display);
+    env.insert(env.end(), settings.begin(), settings.end());
+    return env;
 }
 
 std::string commandOutput(const std::string& command)

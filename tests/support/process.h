@@ -18,6 +18,16 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::string
                          const std::vector<std::string>& env = {}, int timeoutMs = 20000,
                          void (*onStart)(int pid, void* ctx) = nullptr, void* ctx = nullptr);
 
+// Whether the process is still running: one that has ended but not yet been waited for (as
+// runProcess's child is while onStart runs) is not.
+bool processRunning(int pid);
+
+// Settings for runProcess's env that leave a player run nothing of this process's own
+// environment that chooses SDL's drivers or its window: every SDL_ variable is removed, DISPLAY
+// is set to display (removed when display is empty), and then come the given settings.
+std::vector<std::string> playerEnvironment(const std::string& display,
+                                           const std::vector<std::string>& settings = {});
+
 // The standard output of a shell command; empty when it cannot be run.
 std::string commandOutput(const std::string& command);
 

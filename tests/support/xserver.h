@@ -1,4 +1,6 @@
-// An X server of a test's own, on a free display number, stopped by its process id.
+// An X server of a test's own, on a free display number, stopped by its process id. The
+// constructor returns once the server serves clients and offers GLX (display() is then set),
+// or has failed or not got so far within 30 s (display() is empty).
 #pragma once
 
 #include <string>
