@@ -5,8 +5,6 @@
 // show folder. `bash tools/test.sh --windows` runs these with ORVALIN_WINE_TESTS set, on the X
 // display and wine prefix that it sets up (one player at a time: they share the one wine
 // desktop); there a missing player.exe fails them. Other runs skip them.
-#include "support/chunkwriter.h"
-#include "support/jpegwriter.h"
 #include "support/musicwriter.h"
 #include "support/process.h"
 #include "support/screenshot.h"
@@ -112,21 +110,6 @@ protected:
     void expectNothingWritten() const { EXPECT_EQ(files(), before) << "in " << folder; }
 };
 
-MeshSpec quad(float half)
-{
-    MeshSpec m;
-    m.name = "quad";
-    m.vertices = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
-    m.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
-    m.mapcoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    return m;
-}
-
-bool near(const Screenshot::Pixel& p, int r, int g, int b)
-{
-    return std::abs(p.r - r) <= 12 && std::abs(p.g - g) <= 12 && std::abs(p.b - b) <= 12;
-}
-
 struct Capture {
     std::string display, file;
     std::string window, client;
@@ -134,26 +117,33 @@ struct Capture {
     bool grabbed = false;
 };
 
-// Once player.exe runs: waits for its window, lets the show reach its long scenes, dumps the
-// client area.
-void captureFrame(int, void* context)
+// Once player.exe runs: waits for its window and its client area, then dumps that again and
+// again until a dump shows the show's long scenes or the player has ended. How soon the
+// frames come depends on how busy the machine is, so this waits for what it looks for.
+void captureFrame(int pid, void* context)
 {
     Capture& c = *static_cast<Capture*>(context);
     c.window = playerWindow(c.display);
     if (c.window.empty())
         return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    c.client = clientArea(c.display, c.window, "640x480");
-    if (!c.client.empty())
-        c.grabbed = grabWindow(c.display, c.client, c.file, c.shot);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (processRunning(pid) && std::chrono::steady_clock::now() < giveUp) {
+        if (c.client.empty())
+            c.client = clientArea(c.display, c.window, "640x480");
+        Screenshot shot;
+        if (!c.client.empty() && grabWindow(c.display, c.client, c.file, shot)) {
+            c.shot = shot;
+            c.grabbed = true;
+            if (probeShowMismatches(shot).empty())
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 TEST_F(Wine, TheShowIsSeenWhereTheScriptPutsItAndEndsWithStatusZero)
 {
-    writeFile(folder + "/data/logo.jpg", encodeJpeg(256, 128, solidRgb(256, 128, 255, 0, 0)));
-    writeFile(folder + "/data/green.jpg", encodeJpeg(64, 64, solidRgb(64, 64, 0, 255, 0)));
-    // A square of side 2 at z -5, textured by its material: pixels 248 to 392 by 168 to 312.
-    writeFile(folder + "/data/square.3ds", make3ds({quad(1)}, "green.jpg"));
+    writeProbeShowFiles(folder + "/data");
     writeShow("# generated show\r\n"   // CR LF endings, as Windows editors write them
               "Default !fullscreen !sound\r\n"
               "@sync\r\n"
@@ -177,23 +167,7 @@ TEST_F(Wine, TheShowIsSeenWhereTheScriptPutsItAndEndsWithStatusZero)
     ASSERT_FALSE(capture.window.empty()) << "no window captioned Orvalin";
     ASSERT_FALSE(capture.client.empty()) << "no 640x480 client area in the window";
     ASSERT_TRUE(capture.grabbed) << "no window dump";
-    struct Probe {
-        int x, y, r, g, b;
-    };
-    const Probe probes[] = {
-        // The image at 40, 300, 256 by 128 pixels.
-        {41, 301, 255, 0, 0},   {294, 426, 255, 0, 0}, {160, 360, 255, 0, 0},
-        {38, 360, 0, 0, 0},     {298, 360, 0, 0, 0},   {160, 298, 0, 0, 0},
-        {160, 430, 0, 0, 0},
-        // The object in the middle of the screen, in its own texture.
-        {320, 240, 0, 255, 0},  {252, 172, 0, 255, 0}, {388, 308, 0, 255, 0},
-        {244, 240, 0, 0, 0},    {396, 240, 0, 0, 0},
-    };
-    for (const Probe& p : probes) {
-        Screenshot::Pixel got = capture.shot.at(p.x, p.y);
-        EXPECT_TRUE(near(got, p.r, p.g, p.b))
-            << "pixel " << p.x << ", " << p.y << " is " << got.r << " " << got.g << " " << got.b;
-    }
+    EXPECT_EQ(probeShowMismatches(capture.shot), "");
     expectNothingWritten();
 }
 
@@ -265,16 +239,20 @@ struct EscapeSession {
     std::string display, window;
 };
 
-void pressEscape(int, void* context)
+// Presses Escape once a second until the player has ended: a key sent before wine's window
+// takes input is lost, and how soon it does depends on how busy the machine is.
+void pressEscape(int pid, void* context)
 {
     EscapeSession& s = *static_cast<EscapeSession*>(context);
     s.window = playerWindow(s.display);
     if (s.window.empty())
         return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    // Real key events (XTEST) where the pointer is: wine hands them to the window in front.
-    commandOutput("DISPLAY=" + s.display + " xdotool mousemove --window " + s.window +
-                  " 100 100 key Escape 2>/dev/null");
+    for (int tries = 0; tries < 30 && processRunning(pid); tries++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        // Real key events (XTEST) where the pointer is: wine hands them to the window in front.
+        commandOutput("DISPLAY=" + s.display + " xdotool mousemove --window " + s.window +
+                      " 100 100 key Escape 2>/dev/null");
+    }
 }
 
 TEST_F(Wine, EscapeQuitsWithStatusZero)

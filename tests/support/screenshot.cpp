@@ -1,6 +1,10 @@
 #include "support/screenshot.h"
 
+#include "support/chunkwriter.h"
+#include "support/jpegwriter.h"
 #include "support/process.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -67,4 +71,44 @@ bool grabWindow(const std::string& display, const std::string& windowId, const s
 {
     commandOutput("DISPLAY=" + display + " xwd -silent -id " + windowId + " -out '" + file + "'");
     return decodeXwd(readFile(file), shot);
+}
+
+void writeProbeShowFiles(const std::string& dataDir)
+{
+    writeFile(dataDir + "/logo.jpg", encodeJpeg(256, 128, solidRgb(256, 128, 255, 0, 0)));
+    writeFile(dataDir + "/green.jpg", encodeJpeg(64, 64, solidRgb(64, 64, 0, 255, 0)));
+    MeshSpec square;
+    square.name = "quad";
+    square.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    square.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
+    square.mapcoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    writeFile(dataDir + "/square.3ds", make3ds({square}, "green.jpg"));
+}
+
+std::string probeShowMismatches(const Screenshot& shot)
+{
+    if (shot.width != 640 || shot.height != 480)
+        return "the frame is " + std::to_string(shot.width) + "x" + std::to_string(shot.height) +
+               ", not 640x480\n";
+    struct Probe {
+        int x, y, r, g, b;
+    };
+    static const Probe probes[] = {
+        // The image, red, and the black around it.
+        {41, 301, 255, 0, 0},   {294, 426, 255, 0, 0}, {160, 360, 255, 0, 0},
+        {38, 360, 0, 0, 0},     {298, 360, 0, 0, 0},   {160, 298, 0, 0, 0},
+        {160, 430, 0, 0, 0},
+        // The square in the middle of the screen in its own texture, and the black beside it.
+        {320, 240, 0, 255, 0},  {252, 172, 0, 255, 0}, {388, 308, 0, 255, 0},
+        {244, 240, 0, 0, 0},    {396, 240, 0, 0, 0},
+    };
+    std::string wrong;
+    for (const Probe& p : probes) {
+        Screenshot::Pixel got = shot.at(p.x, p.y);
+        if (std::abs(got.r - p.r) > 12 || std::abs(got.g - p.g) > 12 || std::abs(got.b - p.b) > 12)
+            wrong += "pixel " + std::to_string(p.x) + ", " + std::to_string(p.y) + " is " +
+                     std::to_string(got.r) + " " + std::to_string(got.g) + " " +
+                     std::to_string(got.b) + "\n";
+    }
+    return wrong;
 }
