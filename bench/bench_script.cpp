@@ -1,6 +1,10 @@
 // Reading a generated script of timeline lines with macros, GL constants and times in seconds:
 // the reader's lines per second against a plain read of the same file into strings, for
 // 10,000 and 100,000 lines. Goal: within 10 times the plain read, and linear in the size.
+// Then long lines: many Defines on one line, Defines followed by many words, Defines each
+// followed by a replacement, and a Sync line of many times in seconds, each at two sizes ten
+// times apart, with the time and the bytes allocated while reading. Goal: both grow ten times
+// (linear).
 #include "script/script.h"
 #include "shell/init.h"
 #include "support/process.h"
@@ -8,9 +12,34 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <new>
+#include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
+
+// Bytes requested from operator new while counting is on.
+static size_t allocatedBytes = 0;
+static bool countAllocations = false;
+
+void* operator new(size_t size)
+{
+    if (countAllocations)
+        allocatedBytes += size;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -79,6 +108,53 @@ double scriptRead(const std::string& path, size_t& timelineCount)
     return t;
 }
 
+// One line of n Defines, each "Define N<k> " followed by what.
+std::string definesLine(int n, const char* what)
+{
+    std::string s;
+    for (int k = 0; k < n; ++k)
+        s += "Define N" + std::to_string(k) + " " + what + " ";
+    return s;
+}
+
+std::string longLine(int kind, int n)
+{
+    switch (kind) {
+    case 0:   // n Defines on one line
+        return definesLine(n, "a") + "\n";
+    case 1: {   // n / 20 Defines, then 25 n words
+        std::string s = definesLine(n / 20, "a");
+        for (int k = 0; k < 25 * n; ++k)
+            s += "w ";
+        return s + "\n";
+    }
+    case 2:   // n Defines, each followed by a constant that is replaced
+        return definesLine(n, "GL_ONE") + "\n";
+    default: {   // a Sync line of 6 n pairs, each a track and a time in seconds
+        std::string s = "Sync";
+        for (int k = 0; k < 6 * n; ++k)
+            s += " 1 0.5";
+        return s + "\n";
+    }
+    }
+}
+
+// Reads the script from memory; the time in seconds and the bytes allocated meanwhile.
+double readCounted(const std::string& bytes, size_t& allocated)
+{
+    std::istringstream in(bytes);
+    einit.defaults();
+    CScript s;
+    allocatedBytes = 0;
+    countAllocations = true;
+    auto t0 = std::chrono::steady_clock::now();
+    s.readScript(in, "bench");
+    double t = secondsSince(t0);
+    countAllocations = false;
+    allocated = allocatedBytes;
+    return t;
+}
+
 }  // namespace
 
 int main()
@@ -108,5 +184,32 @@ int main()
     std::printf("time per line at 100,000 over that at 10,000: %.2f (1 is linear)\n",
                 perLine100k / perLine10k);
     removeTree(dir);
+
+    const char* kinds[] = {"n Defines on one line", "n/20 Defines, then 25n words",
+                           "n Defines, each with a constant", "Sync line of 6n pairs"};
+    std::printf("\n%-32s %8s %10s %10s %12s %12s %10s %10s\n", "long line", "n", "line KB",
+                "ms", "alloc KB", "alloc/line", "ms x", "alloc x");
+    for (int kind = 0; kind < 4; ++kind) {
+        double lastTime = 0;
+        size_t lastAlloc = 0;
+        for (int n : {2000, 20000}) {
+            std::string bytes = longLine(kind, n);
+            double best = 1e9;
+            size_t allocated = 0;
+            for (int run = 0; run < 3; ++run)
+                best = std::min(best, readCounted(bytes, allocated));
+            std::printf("%-32s %8d %10.0f %10.2f %12.0f %12.1f", kinds[kind], n,
+                        bytes.size() / 1024.0, best * 1e3, allocated / 1024.0,
+                        double(allocated) / bytes.size());
+            if (lastAlloc)
+                std::printf(" %10.1f %10.1f", best / lastTime, double(allocated) / lastAlloc);
+            std::printf("\n");
+            lastTime = best;
+            lastAlloc = allocated;
+        }
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak RSS of the whole run: %ld MB\n", usage.ru_maxrss / 1024);
     return 0;
 }

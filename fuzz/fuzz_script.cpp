@@ -26,6 +26,19 @@ void check(bool ok, const char* what)
     }
 }
 
+// What must hold of a script record after any script.
+void checkRecord(const CScript& s)
+{
+    check(s.lines.empty() && s.defines.empty() && s.constants.empty(), "tables left");
+    check(s.sceneLines.size() == s.startTimes.size(), "timeline out of step");
+    check(s.nextLine == 0 && s.scenes.empty(), "show state touched");
+    check((einit.width == 640 && einit.height == 480) ||
+              (einit.width == 800 && einit.height == 600) ||
+              (einit.width == 1024 && einit.height == 768),
+          "screen size");
+    check(einit.width == einit.videoWidth && einit.height == einit.videoHeight, "video size");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -33,33 +46,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string bytes(reinterpret_cast<const char*>(data), size);
 
     einit.defaults();
-    {
+    if (size > kModelInputLimit) {
         std::istringstream in(bytes);
         CScript s;
         s.readScript(in, "fuzz");
-        check(s.lines.empty() && s.defines.empty() && s.constants.empty(), "tables left");
-        check(s.sceneLines.size() == s.startTimes.size(), "timeline out of step");
-        check(s.nextLine == 0 && s.scenes.empty(), "show state touched");
-        check((einit.width == 640 && einit.height == 480) ||
-                  (einit.width == 800 && einit.height == 600) ||
-                  (einit.width == 1024 && einit.height == 768),
-              "screen size");
-        check(einit.width == einit.videoWidth && einit.height == einit.videoHeight,
-              "video size");
+        checkRecord(s);
+        return 0;
     }
 
-    if (size <= kModelInputLimit) {
-        // Behind a first line "@sync" every stored line is filed whole on the timeline.
-        std::string script = "@sync\n" + bytes;
-        std::istringstream in(script);
-        CScript s;
-        s.readScript(in, "fuzz");
-        ScriptModelResult model = modelReadScript(script, kModelWorkLimit);
-        if (model.gaveUp)
-            return 0;
+    // Behind a first line "@sync" every stored line is filed whole on the timeline, so this one
+    // reading gives the reader's lines for the model. Those lines followed by "@end" are what
+    // the reading of the bytes alone hands to the option block.
+    std::string script = "@sync\n" + bytes;
+    std::istringstream in(script);
+    CScript s;
+    s.readScript(in, "fuzz");
+    checkRecord(s);
+    ScriptModelResult model = modelReadScript(script, kModelWorkLimit);
+    if (!model.gaveUp) {
         check(model.lines.size() >= 2, "model lines");
         std::vector<std::string> want(model.lines.begin() + 1, model.lines.end() - 1);
         check(s.sceneLines == want, "reader and model differ");
     }
+
+    CScript options;
+    options.lines = s.sceneLines;
+    options.lines.push_back("@end");
+    options.optionParse();
+    checkRecord(options);
     return 0;
 }

@@ -3,7 +3,7 @@
 // seconds turned into milliseconds, continued lines joined, "@end" last. optionParse then makes
 // the sync tracks, sets the start-up options and files the timeline lines with their start
 // times. A script file that cannot be opened ends the process with status 1 and a message; a
-// line whose replacements never end is dropped with a message; nothing else is reported.
+// line whose macros never end is dropped with a message; nothing else is reported.
 #include "script/script.h"
 
 #include "shell/init.h"
@@ -11,37 +11,37 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
+#include <unordered_map>
 
 CScript script;
 
-namespace {
-
-constexpr int kMaxReplacementsPerLine = 1000;  // a line that needs more never ends
-constexpr size_t kMaxLineGrowth = 65536;       // characters the replacements may add to a line
-constexpr size_t kMessageTextLength = 60;      // characters of a script line quoted in a message
-
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    // A mask rather than six comparisons: the reader tests every character it scans.
+    constexpr uint64_t kBlanks = 1ull << ' ' | 1ull << '\t' | 1ull << '\n' | 1ull << '\v' |
+                                 1ull << '\f' | 1ull << '\r';
+    unsigned char u = static_cast<unsigned char>(c);
+    return u <= ' ' && (kBlanks >> u & 1);
 }
 
-size_t skipBlanks(std::string const& s, size_t pos)
-{
-    while (pos < s.size() && isBlank(s[pos]))
-        ++pos;
-    return pos;
-}
+namespace {
 
-size_t tokenEnd(std::string const& s, size_t pos)
-{
-    while (pos < s.size() && !isBlank(s[pos]))
-        ++pos;
-    return pos;
-}
+// Only macros can replace without end: times and constant names become digits once.
+constexpr int kMaxMacroReplacementsPerLine = 1000;
+// Characters the replacements may add to a line: far beyond any real script line, and a stop
+// for macros that double each other. Such a line costs time in proportion to this figure
+// before it is dropped.
+constexpr size_t kMaxLineGrowth = size_t(1) << 20;   // 1 MiB
+constexpr size_t kMessageTextLength = 60;   // characters of a script line quoted in a message
+
+constexpr size_t npos = std::string::npos;
 
 // All the reader needs to know of the previous token: whether the next one stands in a time
 // position, and whether it starts the words of a Sync line.
@@ -99,12 +99,26 @@ bool intOf(std::string_view word, int32_t& value)
     return true;
 }
 
+size_t skipBlanks(std::string_view s, size_t pos)
+{
+    while (pos < s.size() && isBlank(s[pos]))
+        ++pos;
+    return pos;
+}
+
+size_t tokenEnd(std::string_view s, size_t pos)
+{
+    while (pos < s.size() && !isBlank(s[pos]))
+        ++pos;
+    return pos;
+}
+
 // The next word of a line from pos on, or an empty view when the line has no further word.
-std::string_view nextWord(std::string const& line, size_t& pos)
+std::string_view nextWord(std::string_view line, size_t& pos)
 {
     size_t start = skipBlanks(line, pos);
     pos = tokenEnd(line, start);
-    return std::string_view(line.data() + start, pos - start);
+    return line.substr(start, pos - start);
 }
 
 // A size word of the option table: the GL screen and the video mode alike.
@@ -114,13 +128,228 @@ void setScreenSize(int32_t width, int32_t height)
     einit.height = einit.videoHeight = height;
 }
 
-// A Define whose macro text is still the rest of the line as the line is being rewritten: the
-// text is read off the line when the macro is used and fixed when the line ends.
-struct OpenDefine {
-    std::string name;
-    bool joined;     // the Define stood on an earlier physical line of a continued line
-    size_t at;       // where the word "Define" stands in the current text (when not joined)
-    size_t offset;   // where the macro text starts, in the current text or in the joined text
+// The token scan: the current text of a line in two parts, what the scan has passed and what
+// lies ahead. A replacement goes in front of the part ahead, into the room that the passed
+// characters left there when it fits, so that a line of many replacements is rewritten in time
+// linear in its length. Positions are counted in the whole current text.
+struct LineText {
+    std::string done;    // the passed text, up to `at`
+    std::string ahead;   // from `at` on: the rest of the text
+    size_t at = 0;
+    size_t scan = 0;     // the scan position in ahead; what lies before it is passed too
+
+    void reset(std::string line)
+    {
+        done.clear();
+        ahead = std::move(line);
+        at = scan = 0;
+    }
+    size_t pos() const { return done.size() + scan - at; }
+    size_t size() const { return done.size() + ahead.size() - at; }
+
+    // Passes the blanks at the scan position; false when the text ends first.
+    bool skipBlanks()
+    {
+        scan = ::skipBlanks(ahead, scan);
+        return scan < ahead.size();
+    }
+    // The token at the scan position (after skipBlanks). It is followed by a blank or by the
+    // end of the string, so its data reads as a C string up to its end.
+    std::string_view token() const
+    {
+        return std::string_view(ahead).substr(scan, tokenEnd(ahead, scan) - scan);
+    }
+    void pass(size_t n) { scan += n; }
+
+    // Moves what the scan has passed to done, at once rather than token by token.
+    void settle()
+    {
+        done.append(ahead, at, scan - at);
+        at = scan;
+    }
+    void drop(size_t n)
+    {
+        settle();
+        at = scan = at + n;
+    }
+    // Puts s in front of the text at the scan position; s must not lie in `ahead`.
+    void prepend(std::string_view s)
+    {
+        settle();
+        if (s.size() > at) {
+            // As much room again in front, so that growing replacements stay linear.
+            size_t rest = ahead.size() - at, room = s.size() + rest;
+            std::string grown;
+            grown.reserve(room + rest);
+            grown.resize(room);
+            grown.append(ahead, at, rest);
+            ahead.swap(grown);
+            at = room;
+        }
+        at -= s.size();
+        std::memcpy(&ahead[at], s.data(), s.size());
+        scan = at;
+    }
+    // Moves the scan position back to p: the text from p on lies ahead again.
+    void backTo(size_t p)
+    {
+        settle();
+        prepend(std::string_view(done).substr(p));
+        done.resize(p);
+    }
+    // Appends the current text from position p to its end.
+    void appendFrom(size_t p, std::string& out)
+    {
+        settle();
+        if (p <= done.size()) {
+            out.append(done, p);
+            out.append(ahead, at);
+        } else {
+            out.append(ahead, at + p - done.size());
+        }
+    }
+    // The whole text, once the scan has passed it.
+    std::string finish()
+    {
+        settle();
+        return std::move(done);
+    }
+};
+
+// The macro table. A macro's text is the rest of its Define's line, and a Define's line may be
+// long and hold many Defines: each line's final text is kept once, and its macros point into
+// it. While the line is read its Defines are open: their texts follow the line as it is
+// rewritten, read off it when a macro is used.
+struct MacroTable {
+    struct Text {
+        size_t text = 0;     // index into texts
+        size_t offset = 0;   // where the macro's text starts
+    };
+    struct Macro {
+        Text text;                // the text, once a line that defines the macro has ended
+        int open = -1;            // the last open Define of the name, or -1
+        int savedFor = -1;        // the line whose start the entry was saved at
+    };
+    using Map = std::map<std::string, Macro, std::less<>>;
+    struct OpenDefine {
+        Map::iterator macro;
+        int sameName;    // the open Define of the same name before this one, or -1
+        bool joined;     // the Define stood on an earlier physical line of a continued line
+        size_t at;       // where "Define" stands in the current text (when not joined)
+        size_t offset;   // where the text starts, in the current text or in the joined text
+    };
+
+    Map macros;
+    std::deque<std::string> texts;   // the lines and line parts that macro texts point into
+    std::vector<OpenDefine> open;
+    std::vector<std::pair<Map::iterator, std::optional<Text>>> saved;   // entries at line start
+    std::string value;   // an open Define's text, read off the line
+    bool startsName[256] = {};   // first characters of the names, a quick test
+
+    Map::iterator find(std::string_view token)
+    {
+        if (!startsName[static_cast<unsigned char>(token[0])])
+            return macros.end();
+        return macros.find(token);
+    }
+
+    // A Define of name in the current text; true when the name was new.
+    bool define(std::string_view name, int lineSerial, size_t at, size_t offset)
+    {
+        auto [it, fresh] = macros.try_emplace(std::string(name));
+        Macro& m = it->second;
+        if (m.savedFor != lineSerial) {
+            saved.emplace_back(it, fresh ? std::nullopt : std::optional<Text>(m.text));
+            m.savedFor = lineSerial;
+        }
+        startsName[static_cast<unsigned char>(name[0])] = true;
+        open.push_back(OpenDefine{it, m.open, false, at, offset});
+        m.open = static_cast<int>(open.size()) - 1;
+        return fresh;
+    }
+
+    // The text of a macro now: the line from its open Define on, or its kept text.
+    std::string_view textOf(Macro const& m, std::string const& joined, LineText& line)
+    {
+        if (m.open < 0)
+            return std::string_view(texts[m.text.text]).substr(m.text.offset);
+        OpenDefine const& d = open[m.open];
+        value.clear();
+        if (d.joined) {
+            value.append(joined, d.offset);
+            line.appendFrom(0, value);
+        } else {
+            line.appendFrom(d.offset, value);
+        }
+        return value;
+    }
+
+    // The Defines at or after position from in the current text will run again when the scan
+    // reaches them; until then their macros keep the texts they have now.
+    void freezeFrom(size_t from, LineText& line)
+    {
+        size_t keep = open.size();
+        while (keep > 0 && !open[keep - 1].joined && open[keep - 1].at >= from)
+            --keep;
+        if (keep == open.size())
+            return;
+        size_t first = open[keep].offset;
+        texts.emplace_back();
+        line.appendFrom(first, texts.back());
+        for (size_t i = keep; i < open.size(); ++i)
+            open[i].macro->second.text = Text{texts.size() - 1, open[i].offset - first};
+        for (size_t i = keep; i < open.size(); ++i) {
+            int& last = open[i].macro->second.open;
+            while (last >= static_cast<int>(keep))
+                last = open[last].sameName;
+        }
+        open.resize(keep);
+    }
+
+    // The backslash: the current text is joined to the text before it from base on.
+    void join(size_t base, size_t joinedSize)
+    {
+        for (OpenDefine& d : open) {
+            if (!d.joined) {
+                d.joined = true;
+                d.offset = std::min(base + d.offset, joinedSize);
+            }
+        }
+    }
+
+    // The line of the open Defines has ended: whole is its final text, its joined part of
+    // joinedSize characters first.
+    void endLine(std::string&& whole, size_t joinedSize)
+    {
+        if (!open.empty()) {
+            texts.push_back(std::move(whole));
+            for (size_t i = 0; i < open.size(); ++i) {
+                Macro& m = open[i].macro->second;
+                if (m.open == static_cast<int>(i))
+                    m.text = Text{texts.size() - 1,
+                                  open[i].joined ? open[i].offset : joinedSize + open[i].offset};
+            }
+            for (OpenDefine const& d : open)
+                d.macro->second.open = -1;
+        }
+        open.clear();
+        saved.clear();
+    }
+
+    // The line was dropped: its Defines are undone too.
+    void undoLine()
+    {
+        for (auto& [it, text] : saved) {
+            if (text) {
+                it->second.text = *text;
+                it->second.open = -1;
+            } else {
+                macros.erase(it);
+            }
+        }
+        open.clear();
+        saved.clear();
+    }
 };
 
 // The reader of one script: the file's lines and the state of the line being read.
@@ -134,34 +363,36 @@ private:
     std::istream& in;
     const char* name;
     int lineNo = 0;          // number of the physical line last read
-    std::string raw;         // that line as it stands in the file, for messages
-    std::string text;        // the current text, rewritten by every replacement
+    int lineSerial = 0;      // number of the script line being read
+    std::string raw;         // the physical line last read, as it stands in the file
+    LineText line;           // the current text
     std::string joined;      // the parts of a continued line before the current text
     std::string key;         // lookup buffer
-    std::string openValue;   // the text of an open Define, read off the line
+    std::string digits;      // a replacement in digits
+    MacroTable macros;
     size_t rawLength = 0;    // characters of the line as it stands in the file
     bool continued = false, definition = false;
     Prev prev = Prev::None;
     bool afterSync = false;
-    int replacements = 0;
-    // What the scan of the current text has passed, before pos:
-    size_t pos = 0;
-    size_t firstToken = std::string::npos;   // the first token
-    size_t firstDotted = std::string::npos;  // the first dotted number left as it was
-    bool newName = false;                    // a Define made a macro name that was new
-    std::vector<OpenDefine> open;
-    std::map<std::string, std::pair<bool, std::string>> saved;  // macros before this line
-    bool constantStart[256] = {}, defineStart[256] = {};         // first characters of names
+    int macroReplacements = 0;
+    // What the scan of the current text has passed, before the scan position:
+    size_t firstToken = npos;                  // the first token
+    size_t firstDotted = npos;                 // the first dotted number left as it was
+    std::vector<std::string_view> newNames;    // names new since the last replacement
+    // Where each token left as it was first stands, for the passed text up to indexedTo;
+    // built only when a Define has made a new name.
+    std::unordered_map<std::string, size_t> firstUse;
+    size_t indexedTo = 0;
+    bool constantStart[256] = {};   // first characters of the constant names
 
     bool readPhysical(std::string& into);
     bool readLine();
     bool scan();
     void startText();
-    void define(size_t defineAt, size_t nameFrom);
+    void define(size_t keywordLength);
     void continueLine();
-    bool replace(size_t start, size_t end, std::string const& replacement);
-    std::string const& macroText(std::map<std::string, std::string>::iterator macro);
-    std::string openText(OpenDefine const& d);
+    size_t firstUseOfNewName();
+    bool replace(std::string_view token, std::string_view replacement, bool macro);
     void report(const char* what);
 };
 
@@ -182,8 +413,6 @@ void ScriptReader::readAll()
 {
     for (auto const& constant : s.constants)
         constantStart[static_cast<unsigned char>(constant.first[0])] = true;
-    for (auto const& macro : s.defines)
-        defineStart[static_cast<unsigned char>(macro.first[0])] = true;
     while (readPhysical(raw)) {
         if (raw.empty() || raw[0] == '#')
             continue;
@@ -195,47 +424,39 @@ void ScriptReader::readAll()
 
 void ScriptReader::startText()
 {
-    pos = 0;
-    firstToken = firstDotted = std::string::npos;
-    newName = false;
+    firstToken = firstDotted = npos;
+    newNames.clear();
+    firstUse.clear();
+    indexedTo = 0;
 }
 
 // One line from its first physical line in raw: scanned, then stored, dropped, or the end.
 // True when it was the end marker.
 bool ScriptReader::readLine()
 {
-    text = raw;
+    ++lineSerial;
+    line.reset(raw);
     joined.clear();
-    rawLength = text.size();
+    rawLength = raw.size();
     continued = definition = false;
     prev = Prev::None;
     afterSync = false;
-    replacements = 0;
-    open.clear();
-    saved.clear();
+    macroReplacements = 0;
     startText();
 
     if (!scan()) {
-        // The line is dropped whole: its Defines are undone too.
-        for (auto const& m : saved) {
-            if (m.second.first)
-                s.defines[m.first] = m.second.second;
-            else
-                s.defines.erase(m.first);
-        }
-        open.clear();
+        macros.undoLine();
         return false;
     }
-    for (OpenDefine const& d : open)
-        s.defines[d.name] = openText(d);
-    open.clear();
-
+    std::string text = line.finish();
     if (text == "@end") {
         s.lines.push_back("@end");
         return true;
     }
-    if (definition)
+    if (definition) {
+        macros.endLine(joined + text, joined.size());
         return false;
+    }
     if (continued)
         s.lines.push_back(joined + text);
     else
@@ -249,17 +470,16 @@ bool ScriptReader::scan()
     for (;;) {
         if (prev == Prev::Sync)
             afterSync = true;
-        size_t start = skipBlanks(text, pos);
-        if (start == text.size())
+        if (!line.skipBlanks())
             return true;
-        size_t end = tokenEnd(text, start);
-        std::string_view token(text.data() + start, end - start);
-        if (firstToken == std::string::npos)
-            firstToken = start;
+        std::string_view token = line.token();
+        if (firstToken == npos)
+            firstToken = line.pos();
 
         bool dotted = isDottedNumber(token);
         if (dotted && (prev == Prev::None || prev == Prev::Duration || afterSync)) {
-            if (!replace(start, end, std::to_string(millisecondsOf(text.c_str() + start))))
+            digits = std::to_string(millisecondsOf(token.data()));
+            if (!replace(token, digits, false))
                 return false;
             continue;
         }
@@ -268,63 +488,49 @@ bool ScriptReader::scan()
             continue;
         }
         if (token == "Define") {
-            define(start, end);
+            define(token.size());
             continue;
         }
         // Constants are asked first: a macro named like a constant never applies.
-        unsigned char first = static_cast<unsigned char>(token[0]);
-        if (constantStart[first]) {
+        if (constantStart[static_cast<unsigned char>(token[0])]) {
             key.assign(token);
             auto constant = s.constants.find(key);
             if (constant != s.constants.end()) {
-                if (!replace(start, end, std::to_string(constant->second)))
+                digits = std::to_string(constant->second);
+                if (!replace(token, digits, false))
                     return false;
                 continue;
             }
         }
-        if (defineStart[first]) {
-            key.assign(token);
-            auto macro = s.defines.find(key);
-            if (macro != s.defines.end()) {
-                if (!replace(start, end, macroText(macro)))
-                    return false;
-                continue;
-            }
+        auto macro = macros.find(token);
+        if (macro != macros.macros.end()) {
+            if (!replace(token, macros.textOf(macro->second, joined, line), true))
+                return false;
+            continue;
         }
-        if (dotted && firstDotted == std::string::npos)
-            firstDotted = start;
+        if (dotted && firstDotted == npos)
+            firstDotted = line.pos();
         prev = prevOf(token);
-        pos = end;
+        line.pass(token.size());
     }
 }
 
-// "Define" at defineAt, its name the next token after nameFrom. The macro text is the rest of
-// the line from the second character after the name, and it follows the line as the line is
+// "Define" at the scan position, its name the next token. The macro text is the rest of the
+// line from the second character after the name, and it follows the line as the line is
 // rewritten; the scan goes on after the name, so the text is scanned like the rest of the line.
-void ScriptReader::define(size_t defineAt, size_t nameFrom)
+void ScriptReader::define(size_t keywordLength)
 {
     definition = true;
-    size_t start = skipBlanks(text, nameFrom);
-    if (start == text.size()) {   // no name: nothing is defined
-        pos = start;
+    size_t at = line.pos();
+    line.pass(keywordLength);
+    if (!line.skipBlanks())   // no name: nothing is defined
         return;
-    }
-    size_t end = tokenEnd(text, start);
-    std::string macro(text, start, end - start);
-    if (saved.find(macro) == saved.end()) {
-        auto old = s.defines.find(macro);
-        if (old != s.defines.end())
-            saved.emplace(macro, std::make_pair(true, old->second));
-        else
-            saved.emplace(macro, std::make_pair(false, std::string()));
-    }
-    if (s.defines.try_emplace(macro).second) {
-        newName = true;
-        defineStart[static_cast<unsigned char>(macro[0])] = true;
-    }
-    open.push_back(OpenDefine{macro, false, defineAt, std::min(end + 1, text.size())});
-    prev = prevOf(macro);
-    pos = end;
+    std::string_view name = line.token();
+    size_t offset = std::min(line.pos() + name.size() + 1, line.size());
+    if (macros.define(name, lineSerial, at, offset))
+        newNames.push_back(macros.open.back().macro->first);
+    prev = prevOf(name);
+    line.pass(name.size());
 }
 
 // A lone backslash: the current text less its last character joins the line, and the next
@@ -332,97 +538,107 @@ void ScriptReader::define(size_t defineAt, size_t nameFrom)
 void ScriptReader::continueLine()
 {
     size_t base = joined.size();
-    joined.append(text, 0, text.size() - 1);
-    for (OpenDefine& d : open) {
-        if (!d.joined) {
-            d.joined = true;
-            d.offset = std::min(base + d.offset, joined.size());
-        }
-    }
+    line.appendFrom(0, joined);
+    joined.pop_back();
+    macros.join(base, joined.size());
     readPhysical(raw);
-    text = raw;
-    rawLength += text.size();
+    line.reset(raw);
+    rawLength += raw.size();
     continued = true;
     startText();
 }
 
-std::string ScriptReader::openText(OpenDefine const& d)
+// The first position in the passed text of a token, left as it was, that a Define since the
+// last replacement has made a macro name; npos when there is none.
+size_t ScriptReader::firstUseOfNewName()
 {
-    if (d.joined)
-        return joined.substr(d.offset) + text;
-    return text.substr(d.offset);
-}
-
-std::string const& ScriptReader::macroText(std::map<std::string, std::string>::iterator macro)
-{
-    for (size_t i = open.size(); i-- > 0;) {
-        if (open[i].name == macro->first) {
-            openValue = openText(open[i]);
-            return openValue;
+    // Index the tokens passed since the last time. A "Define" passed takes its name with it.
+    line.settle();
+    std::string_view done = line.done;
+    size_t p = skipBlanks(done, indexedTo);
+    while (p < done.size()) {
+        size_t e = tokenEnd(done, p);
+        std::string_view token = done.substr(p, e - p);
+        if (token == "Define") {
+            e = tokenEnd(done, skipBlanks(done, e));
+        } else {
+            firstUse.try_emplace(std::string(token), p);
         }
+        p = skipBlanks(done, e);
     }
-    return macro->second;
+    indexedTo = done.size();
+
+    size_t first = npos;
+    for (std::string_view n : newNames) {
+        key.assign(n);
+        auto it = firstUse.find(key);
+        if (it != firstUse.end())
+            first = std::min(first, it->second);
+    }
+    return first;
 }
 
-// Puts the replacement where the token [start, end) stands, then restarts the scan of the
-// current text from its start, as if every token were read again. The tokens before the
-// replaced one are the same as in the last pass, and reading them again does exactly what it
-// did then (their Defines take their texts anew, which open Defines do by themselves), unless
+// Puts the replacement where the token at the scan position stands, then goes on as if the
+// scan restarted from the start of the current text, every token read again. The tokens before
+// the replaced one are the same as in the last pass, and reading them again does exactly what
+// it did then (their Defines take their texts anew, which open Defines do by themselves),
+// unless
 //  - a Define of the last pass made a new macro name, which an earlier token may be; or
 //  - a dotted number left as it was now stands in a time position: after "Sync", or as the
 //    first token when the replaced token (the previous token of the first one after a
 //    restart) was "duration" or "Sync".
-// The scan resumes at the first token that may be handled differently: at the start of the
-// text, at that dotted number, or at the replacement.
-bool ScriptReader::replace(size_t start, size_t end, std::string const& replacement)
+// The scan resumes at the first token that may be handled differently: that token, or the
+// replacement. The replacement must not lie in the text ahead.
+bool ScriptReader::replace(std::string_view token, std::string_view replacement, bool macro)
 {
-    if (++replacements > kMaxReplacementsPerLine) {
-        report("replacements do not end");
+    if (macro && ++macroReplacements > kMaxMacroReplacementsPerLine) {
+        report("macro replacements do not end");
         return false;
     }
-    if (joined.size() + text.size() - (end - start) + replacement.size() >
+    if (joined.size() + line.size() - token.size() + replacement.size() >
         rawLength + kMaxLineGrowth) {
-        report("replacements grow the line beyond 65536 characters");
+        report("replacements grow the line by more than 1 MiB");
         return false;
     }
-    Prev replaced = prevOf(std::string_view(text.data() + start, end - start));
+    size_t start = line.pos();
+    Prev replaced = prevOf(token);
     size_t resume = start;
-    if (newName)
-        resume = 0;
-    else if (firstDotted != std::string::npos &&
-             (afterSync || replaced == Prev::Sync ||
-              (replaced == Prev::Duration && firstDotted == firstToken)))
-        resume = firstDotted;
+    if (!newNames.empty())
+        resume = std::min(resume, firstUseOfNewName());
+    if (firstDotted != npos && (afterSync || replaced == Prev::Sync ||
+                                (replaced == Prev::Duration && firstDotted == firstToken)))
+        resume = std::min(resume, firstDotted);
 
-    // Defines from the resume point on run again when the scan reaches them; until then their
-    // macros keep the texts they had.
-    size_t keep = open.size();
-    while (keep > 0 && !open[keep - 1].joined && open[keep - 1].at >= resume)
-        --keep;
-    for (size_t i = keep; i < open.size(); ++i)
-        s.defines[open[i].name] = text.substr(open[i].offset);
-    open.resize(keep);
-
-    text.replace(start, end - start, replacement);
+    macros.freezeFrom(resume, line);
+    line.drop(token.size());
+    line.prepend(replacement);
+    if (resume < start) {
+        line.backTo(resume);
+        if (indexedTo > resume) {
+            indexedTo = resume;
+            for (auto it = firstUse.begin(); it != firstUse.end();)
+                it = it->second >= resume ? firstUse.erase(it) : std::next(it);
+        }
+    }
 
     if (firstToken < resume) {
+        std::string_view done = line.done;
         size_t e = resume;
-        while (isBlank(text[e - 1]))
+        while (isBlank(done[e - 1]))
             --e;
         size_t b = e;
-        while (b > 0 && !isBlank(text[b - 1]))
+        while (b > 0 && !isBlank(done[b - 1]))
             --b;
-        prev = prevOf(std::string_view(text.data() + b, e - b));
+        prev = prevOf(done.substr(b, e - b));
     } else {
         prev = replaced;
-        firstToken = std::string::npos;
+        firstToken = npos;
     }
     if (replaced == Prev::Sync)
         afterSync = true;
-    if (firstDotted >= resume)
-        firstDotted = std::string::npos;
-    newName = false;
-    pos = resume;
+    if (firstDotted != npos && firstDotted >= resume)
+        firstDotted = npos;
+    newNames.clear();
     return true;
 }
 

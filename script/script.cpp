@@ -18,11 +18,6 @@
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';

@@ -38,3 +38,7 @@ public:
 };
 
 extern CScript script;
+
+// The blanks of the script language: space, tab, line feed, vertical tab, form feed, carriage
+// return. script/initscript.cpp
+bool isBlank(char c);

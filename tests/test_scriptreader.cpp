@@ -244,9 +244,9 @@ TEST_F(ScriptReaderTest, ContinuedDefine)
         EXPECT_EQ(stored(c.script), c.want) << c.script;
 }
 
-// Issue 4, mend 3: a line whose replacements do not end is dropped after 1000 of them, or once
-// they have grown it by 65536 characters, with one message naming the line; it leaves no macro
-// behind and reading goes on.
+// Issue 4, mend 3: a line whose macros do not end is dropped after 1000 macro replacements, or
+// once they have grown it by 1 MiB, with one message naming the line; it leaves no macro behind
+// and reading goes on.
 TEST_F(ScriptReaderTest, EndlessReplacementsStopTheLine)
 {
     struct {
@@ -278,53 +278,82 @@ TEST_F(ScriptReaderTest, EndlessReplacementsStopTheLine)
     EXPECT_LT(err.size(), 200u) << err;
 }
 
-TEST_F(ScriptReaderTest, ThousandReplacementsAreAllowed)
+// Issue 10, mend 8: only macro replacements count toward the 1000 a line. A Sync line of 1001
+// durations in seconds was dropped, and the next Sync line took its track number.
+TEST_F(ScriptReaderTest, OnlyMacroReplacementsAreBounded)
 {
-    std::string ones, line;
-    for (int i = 0; i < 999; ++i) {
-        line += " GL_ONE";
-        ones += " 1";
+    std::string beat = "Sync";
+    for (int i = 0; i < 1001; ++i)
+        beat += " " + std::to_string(i % 2 + 1) + " 0.5";
+    CScript s = read(beat + "\nSync 3 1.5\n");
+    ASSERT_EQ(s.syncs.size(), 2u);
+    ASSERT_EQ(s.syncs[0].size(), 1001u);
+    for (int i = 0; i < 1001; ++i) {
+        EXPECT_EQ(s.syncs[0][i].track, i % 2 + 1);
+        EXPECT_EQ(s.syncs[0][i].duration, 500);
     }
-    EXPECT_EQ(stored("0.5" + line), Lines{"500" + ones});   // 1000 replacements
+    ASSERT_EQ(s.syncs[1].size(), 1u);
+    EXPECT_EQ(s.syncs[1][0].track, 3);
+    EXPECT_EQ(s.syncs[1][0].duration, 1500);
+
+    // 1000 macro replacements among 2000 constants and times are allowed, 1001 are not.
+    std::string line = "0.5", want = "500", more;
+    for (int i = 0; i < 1000; ++i) {
+        line += " O GL_ONE duration 0.5";
+        want += " 1 1 duration 500";
+    }
+    EXPECT_EQ(stored("Define O 1\n" + line), Lines{want});
     testing::internal::CaptureStderr();
-    EXPECT_EQ(stored("0.5" + line + " GL_ONE\n1 x"), Lines{"1 x"});
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2: "), std::string::npos);
+    EXPECT_EQ(stored("Define O 1\n" + line + " O\n1 x"), Lines{"1 x"});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("line 3: macro replacements do not end"), std::string::npos) << err;
 }
 
-// A line may grow through its replacements by 65536 characters at most: a few macros that
-// double each other's text would otherwise fill the memory.
+// Issue 10, mend 10: replacements may grow a line by 1 MiB, not 64 KiB, so long macros and
+// many uses of one read; macros that double each other are still stopped.
 TEST_F(ScriptReaderTest, LineGrowthIsBounded)
 {
-    std::string big(1000, 'z');
-    std::string uses60, uses70;
-    for (int i = 0; i < 60; ++i)
-        uses60 += " B";
+    std::string big(1000, 'z'), uses;
     for (int i = 0; i < 70; ++i)
-        uses70 += " B";
-    Lines got = stored("Define B " + big + "\n0" + uses60);
+        uses += " B";
+    Lines got = stored("Define B " + big + "\n0" + uses);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].size(), 1 + 60 * 1001u);
+    EXPECT_EQ(got[0].size(), 1 + 70 * 1001u);
 
-    testing::internal::CaptureStderr();
-    got = stored("Define B " + big + "\n0" + uses70 + "\n1 x");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(got, Lines{"1 x"});
-    EXPECT_NE(err.find("line 3: replacements grow the line"), std::string::npos) << err;
+    std::string huge(100000, 'h');
+    got = stored("Define H " + huge + "\n0 H H");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], "0 " + huge + " " + huge);
 
-    // Macros that double each other's text: A10 still fits, A11 does not and stays undefined.
+    // Macros that double each other's text: A14 (671,743 characters) still fits, A15 does not
+    // and stays undefined.
     std::string script = "Define A0 " + std::string(40, 'x') + "\n";
-    for (int i = 1; i <= 11; ++i)
+    for (int i = 1; i <= 15; ++i)
         script += "Define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" +
                   std::to_string(i - 1) + "\n";
-    script += "0 A10\n1 A11\n";
+    script += "0 A14\n1 A15\n";
     testing::internal::CaptureStderr();
     got = stored(script);
-    err = testing::internal::GetCapturedStderr();
+    std::string err = testing::internal::GetCapturedStderr();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].size(), 2 + 41 * 1024u - 1);
-    EXPECT_EQ(got[1], "1 A11");
-    EXPECT_NE(err.find("line 13: replacements grow the line"), std::string::npos) << err;
+    EXPECT_EQ(got[0].size(), 2 + 41 * 16384u - 1);
+    EXPECT_EQ(got[1], "1 A15");
+    EXPECT_NE(err.find("line 17: replacements grow the line by more than 1 MiB"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// Issue 10, mend 9: each macro of a line of many Defines has the rest of that line as its
+// text (the line is kept once for all of them).
+TEST_F(ScriptReaderTest, ManyDefinesOnOneLine)
+{
+    std::string line;
+    for (int k = 0; k < 2000; ++k)
+        line += "Define N" + std::to_string(k) + " a" + std::to_string(k) + " ";
+    // The text of N1998 holds the Define of N1999: its use is a definition, not stored.
+    Lines got = stored(line + "\n0 N1999\n1 N1998\n2 N1999 x\n");
+    EXPECT_EQ(got, (Lines{"0 a1999 ", "2 a1999  x"}));
 }
 
 // Issue 4, mend 7: a script file that cannot be opened ends start-up with status 1 and one
@@ -362,7 +391,8 @@ TEST_F(ScriptReaderTest, MatchesThePlainModel)
     const char* blanks[] = {" ", " ", " ", "  ", "\t", " \r "};
     std::mt19937 rng(4);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    int stoppedLines = 0;
+    constexpr size_t kModelWorkLimit = 1 << 18;
+    int stoppedLines = 0, gaveUp = 0;
     for (int round = 0; round < 2000; ++round) {
         std::string script;
         int lineCount = 1 + pick(8);
@@ -398,7 +428,13 @@ TEST_F(ScriptReaderTest, MatchesThePlainModel)
         testing::internal::CaptureStderr();
         Lines got = stored(script);
         std::string err = testing::internal::GetCapturedStderr();
-        ScriptModelResult model = modelReadScript("@sync\n" + script);
+        // The model copies and rescans the whole line at each replacement: a line of macros
+        // that double each other up to the growth bound is beyond it.
+        ScriptModelResult model = modelReadScript("@sync\n" + script, kModelWorkLimit);
+        if (model.gaveUp) {
+            ++gaveUp;
+            continue;
+        }
         ASSERT_GE(model.lines.size(), 2u);
         Lines want(model.lines.begin() + 1, model.lines.end() - 1);
         ASSERT_EQ(got, want) << "script:\n" << script;
@@ -406,6 +442,7 @@ TEST_F(ScriptReaderTest, MatchesThePlainModel)
         stoppedLines += model.stopped;
     }
     EXPECT_GT(stoppedLines, 0);   // the generator reaches endless lines too
+    EXPECT_LT(gaveUp, 200);       // and the model checks nearly every script
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ ScriptModelResult modelReadScript(const std::string& bytes, size_t workLimit)
         size_t rawLength = raw.size();
         bool continued = false, definition = false, afterSync = false, stopped = false;
         std::optional<std::string> prev;   // empty at the start of the line
-        int replacements = 0;
+        int macroReplacements = 0;
         std::map<std::string, std::optional<std::string>> before;    // for undoing the line
         std::vector<std::pair<std::string, size_t>> joinedDefines;   // name, offset in joined
         std::vector<std::pair<std::string, size_t>> passDefines;     // name, offset in text
@@ -148,15 +148,17 @@ ScriptModelResult modelReadScript(const std::string& bytes, size_t workLimit)
                 replacement = std::to_string(c->second);
             } else if (auto m = defines.find(token); m != defines.end()) {
                 replacement = m->second;
+                ++macroReplacements;
             }
             if (!replacement) {
                 prev = std::string(token);
                 pos = end;
                 continue;
             }
-            if (++replacements > 1000 ||
+            // Only macros count toward the 1000 a line: times and constants become digits once.
+            if (macroReplacements > 1000 ||
                 joined.size() + text.size() - token.size() + replacement->size() >
-                    rawLength + 65536) {
+                    rawLength + (size_t(1) << 20)) {
                 stopped = true;
                 break;
             }

@@ -8,9 +8,9 @@
 #include <vector>
 
 // The preprocessed lines of a script file's bytes, "@end" last, as the reader hands them to
-// the option block. stopped counts the lines dropped because their replacements did not end
-// or grew too long. When the characters scanned exceed workLimit the model gives up: gaveUp is
-// set and lines are incomplete.
+// the option block. stopped counts the lines dropped because their macros did not end (more
+// than 1000 macro replacements) or grew the line by more than 1 MiB. When the characters
+// scanned exceed workLimit the model gives up: gaveUp is set and lines are incomplete.
 struct ScriptModelResult {
     std::vector<std::string> lines;
     int stopped = 0;
