@@ -29,7 +29,7 @@ void check(bool ok, const char* what)
 // What must hold of a script record after any script.
 void checkRecord(const CScript& s)
 {
-    check(s.lines.empty() && s.defines.empty() && s.constants.empty(), "tables left");
+    check(s.lines.empty() && s.constants.empty(), "tables left");
     check(s.sceneLines.size() == s.startTimes.size(), "timeline out of step");
     check(s.nextLine == 0 && s.scenes.empty(), "show state touched");
     check((einit.width == 640 && einit.height == 480) ||

@@ -696,7 +696,6 @@ void CScript::defineInit()
         {"GL_ONE_MINUS_DST_COLOR", 775},
         {"GL_SRC_ALPHA_SATURATE", 776},
     };
-    defines.clear();
     constants.clear();
     for (auto const& n : names)
         constants[n.first] = n.second;
@@ -727,7 +726,6 @@ void CScript::readScript(std::istream& in, const char* name)
 {
     defineInit();
     ScriptReader(*this, in, name).readAll();
-    defines.clear();
     constants.clear();
     optionParse();
 }

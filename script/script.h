@@ -18,7 +18,9 @@ struct SYNC {
 class CScript {
 public:
     std::vector<std::string> lines;
-    std::map<std::string, std::string> defines;
+    // The GL constant names, while the script is read. The macros of Define lines are the
+    // reader's own table (script/initscript.cpp), which keeps a Define's text as a place in its
+    // line rather than as a copy.
     std::map<std::string, int32_t> constants;
     std::vector<std::string> sceneLines;
     std::vector<int32_t> startTimes;

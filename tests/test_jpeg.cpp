@@ -399,7 +399,7 @@ TEST_F(Textures, EveryRowOfEveryLevelRight)
         Level zero = readLevel(t->glName);
         EXPECT_EQ(std::make_pair(zero.width, zero.height), gluLevelZero(width, height));
         EXPECT_TRUE(rampLevelsRight(t->glName, width, height, 6));
-        gfx.textures = nullptr;
+        clearRegistries();
     }
 }
 

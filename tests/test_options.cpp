@@ -153,7 +153,6 @@ TEST_F(OptionsTest, TimelineSplit)
         EXPECT_EQ(s.sceneLines, c.lines) << c.script;
         EXPECT_EQ(s.startTimes, c.starts) << c.script;
         EXPECT_TRUE(s.lines.empty()) << c.script;
-        EXPECT_TRUE(s.defines.empty()) << c.script;
         EXPECT_TRUE(s.constants.empty()) << c.script;
         EXPECT_TRUE(s.scenes.empty()) << c.script;
         EXPECT_EQ(s.nextLine, 0) << c.script;

@@ -360,8 +360,7 @@ TEST_F(Drawing, MapNameLookupAllocatesNothing)
     for (const char* map : {"a.jpg", "fifteen_chr.jpg", "sixteen_char.jpg", "nineteen_chars_.jpg",
                             "twenty_character.jpg"}) {
         SCOPED_TRACE(map);
-        gfx.objects = nullptr;
-        gfx.textures = nullptr;
+        clearRegistries();
         GLuint red = texture(map, 8, 8, solidRgb(8, 8, 255, 0, 0));
         int index = object(make3ds({tri}, map));
         // Mesa's software GL compiles code for a state in its first few draws with it (with

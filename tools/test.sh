@@ -12,6 +12,19 @@ variant=plain
 
 bash tools/setup.sh
 
+# An X server of the run's own (-noreset: SDL 1.2 fails at random against a server that resets
+# when its last client leaves); DISPLAY names it once the whole display number is written.
+xvfb_pid=""
+start_xvfb() {
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp -noreset 7>"$fdfile" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 600); do [ -s "$fdfile" ] && [ -z "$(tail -c1 "$fdfile")" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$fdfile")"
+  rm -f "$fdfile"
+}
+
 if [ "$variant" = windows ]; then
   jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
   # The Linux player and tests: the end-to-end tests compare the two players from this side.
@@ -22,18 +35,12 @@ if [ "$variant" = windows ]; then
   # A wine prefix of the run's own, in a virtual desktop (SDL's video quit stalls without
   # one), and an X server of its own.
   export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  xvfb_pid=""
   cleanup() {
     wineserver -k 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   }
   trap cleanup EXIT
-  fdfile=$(mktemp)
-  Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp -noreset 7>"$fdfile" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$fdfile")"
-  rm -f "$fdfile"
+  start_xvfb
   if [ ! -f "$WINEPREFIX/.orvalin-ready" ]; then
     rm -rf "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
@@ -72,16 +79,10 @@ else
 fi
 cmake --build "$builddir" -j "$(nproc)"
 
-xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  fdfile=$(mktemp)
-  Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp -noreset 7>"$fdfile" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$fdfile")"
-  rm -f "$fdfile"
+  start_xvfb
 fi
 
 cd "$builddir"

@@ -4,7 +4,7 @@
 // status -1 and commandOutput nothing.
 #include "support/process.h"
 
-#include "assets/dir.h"
+#include "support/scenefixture.h"
 
 #include <windows.h>
 
@@ -87,15 +87,13 @@ std::string enterShowFolder(bool withData)
         CreateDirectoryA((dir + "\\data").c_str(), nullptr);
     if (!SetCurrentDirectoryA(dir.c_str()))
         return std::string();
-    gfx.textures = nullptr;
-    gfx.objects = nullptr;
+    clearRegistries();
     return dir;
 }
 
 void leaveShowFolder(const std::string& dir)
 {
-    gfx.textures = nullptr;
-    gfx.objects = nullptr;
+    clearRegistries();
     if (!SetCurrentDirectoryA(showFolderOldCwd.c_str()))
         std::fprintf(stderr, "could not go back to %s\n", showFolderOldCwd.c_str());
     removeTree(dir);
