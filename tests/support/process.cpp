@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,20 +175,6 @@ void leaveShowFolder(const std::string& dir)
     if (chdir(showFolderOldCwd.c_str()) != 0)
         std::fprintf(stderr, "could not go back to %s\n", showFolderOldCwd.c_str());
     removeTree(dir);
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary);
-    f << bytes;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 std::string playerPath()

@@ -1,7 +1,7 @@
 // The file helpers of support/process.h for the tests built for Windows, which run under wine:
-// temporary folders in the system's temporary folder, the show folder, whole-file reads and
-// writes. Processes are started only by the tests on the Linux side, so here runProcess gives
-// status -1 and commandOutput nothing.
+// temporary folders in the system's temporary folder and the show folder (whole-file reads and
+// writes are in files.cpp). Processes are started only by the tests on the Linux side, so here
+// runProcess gives status -1 and commandOutput nothing.
 #include "support/process.h"
 
 #include "support/scenefixture.h"
@@ -9,8 +9,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -97,20 +95,6 @@ void leaveShowFolder(const std::string& dir)
     if (!SetCurrentDirectoryA(showFolderOldCwd.c_str()))
         std::fprintf(stderr, "could not go back to %s\n", showFolderOldCwd.c_str());
     removeTree(dir);
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary);
-    f << bytes;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 std::string playerPath()
