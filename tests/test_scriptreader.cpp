@@ -40,17 +40,6 @@ protected:
 
 std::string ScriptReaderTest::dir;
 
-std::string withCrLf(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 struct LinesCase {
     const char* script;   // a line feed stands between the physical lines of one case
     Lines want;

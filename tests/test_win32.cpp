@@ -152,17 +152,6 @@ protected:
 
 std::string Win32Script::dir;
 
-std::string withCrLf(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
-
 // Every line ending matters somewhere here: the end of a Define's text, a continuation's
 // backslash, "@end", a comment, an empty line, the option words and the Sync durations.
 const char kShow[] =

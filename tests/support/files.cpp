@@ -1,4 +1,5 @@
-// Whole-file reads and writes of the test fixtures, the same on Linux and Windows.
+// Whole-file reads and writes of the test fixtures, and their text with Windows line ends; the
+// same on Linux and Windows.
 #include "support/process.h"
 
 #include <fstream>
@@ -16,4 +17,15 @@ std::string readFile(const std::string& path)
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+std::string withCrLf(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
 }

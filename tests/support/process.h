@@ -43,6 +43,8 @@ void leaveShowFolder(const std::string& dir);
 
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+// The text with a carriage return put before each line feed, as Windows editors write it.
+std::string withCrLf(const std::string& text);
 
 // The path of the built player program.
 std::string playerPath();
