@@ -31,6 +31,21 @@ bool isBlank(char c)
     return u <= ' ' && (kBlanks >> u & 1);
 }
 
+bool intOf(std::string_view word, int32_t& value)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        negative = word[i++] == '-';
+    if (i == word.size() || word[i] < '0' || word[i] > '9')
+        return false;
+    int64_t v = 0;
+    for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
+        v = std::min<int64_t>(v * 10 + (word[i] - '0'), int64_t(INT32_MAX) + 1);
+    value = static_cast<int32_t>(negative ? -v : std::min<int64_t>(v, INT32_MAX));
+    return true;
+}
+
 namespace {
 
 // Only macros can replace without end: times and constant names become digits once.
@@ -82,22 +97,6 @@ int32_t millisecondsOf(const char* token)
     return static_cast<int32_t>(ms);
 }
 
-// The integer at the start of a word: an optional sign and decimal digits, the rest ignored.
-// False when the word does not begin with a number. Values beyond 32 bits saturate.
-bool intOf(std::string_view word, int32_t& value)
-{
-    size_t i = 0;
-    bool negative = false;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
-        negative = word[i++] == '-';
-    if (i == word.size() || word[i] < '0' || word[i] > '9')
-        return false;
-    int64_t v = 0;
-    for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
-        v = std::min<int64_t>(v * 10 + (word[i] - '0'), int64_t(INT32_MAX) + 1);
-    value = static_cast<int32_t>(negative ? -v : std::min<int64_t>(v, INT32_MAX));
-    return true;
-}
 
 size_t skipBlanks(std::string_view s, size_t pos)
 {

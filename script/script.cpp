@@ -82,29 +82,24 @@ struct LineReader {
     }
 };
 
-// An optional sign and decimal digits at the token's start; the rest is ignored. False when
-// there are no digits. The magnitude stops growing just past the int32 range.
-bool scanInt(std::string_view token, int64_t& value)
+// An integer: no digits, or a value outside 32 signed bits, leaves the target as it was.
+void readInt(std::string_view token, int32_t& target)
 {
     std::size_t k = 0;
     bool negative = false;
     if (k < token.size() && (token[k] == '+' || token[k] == '-'))
         negative = token[k++] == '-';
     if (k == token.size() || !isDigit(token[k]))
-        return false;
-    value = 0;
-    for (; k < token.size() && isDigit(token[k]); k++)
-        value = std::min<int64_t>(value * 10 + (token[k] - '0'), int64_t(INT32_MAX) + 2);
+        return;
+    int64_t value = 0;
+    for (; k < token.size() && isDigit(token[k]); k++) {
+        value = value * 10 + (token[k] - '0');
+        if (value > int64_t(INT32_MAX) + 1)
+            return;
+    }
     if (negative)
         value = -value;
-    return true;
-}
-
-// An integer: no digits, or a value outside 32 signed bits, leaves the target as it was.
-void readInt(std::string_view token, int32_t& target)
-{
-    int64_t value;
-    if (scanInt(token, value) && value >= INT32_MIN && value <= INT32_MAX)
+    if (value <= INT32_MAX)
         target = static_cast<int32_t>(value);
 }
 
@@ -200,17 +195,6 @@ void readMask(std::string_view token, int32_t& target)
         readInt(token, target);
 }
 
-// A time in milliseconds: the start time or a duration. Past the int32 range it stands at the
-// limit rather than being left as it was: a huge duration left at 0 would end the scene where
-// it starts, and a huge start left at 0 would disagree with the listed start time, which the
-// option block holds at the limit too.
-void readTime(std::string_view token, int32_t& target)
-{
-    int64_t value;
-    if (scanInt(token, value))
-        target = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 CScene freshScene()
 {
     CScene s{};
@@ -230,8 +214,11 @@ CScene parseLine(std::string_view text, bool& ended)
     CScene s = freshScene();
     LineReader in(text);
     std::string_view t;
+    // Times past the int32 range stand at the limit rather than being left as they were: a huge
+    // duration left at 0 would end the scene where it starts, and a huge start left at 0 would
+    // disagree with the start time the option block listed the line under.
     if (in.read(t))
-        readTime(t, s.startTime);
+        intOf(t, s.startTime);
     while (in.keyword(t)) {
         if (t == "scene") {
             readInt(in.value(), s.sceneNo);
@@ -246,7 +233,7 @@ CScene parseLine(std::string_view text, bool& ended)
         } else if (t == "insync") {
             s.isInsync = true;
         } else if (t == "duration") {
-            readTime(in.value(), s.duration);
+            intOf(in.value(), s.duration);
             s.endTime = addTimes(s.startTime, s.duration);
         } else if (t == "object") {
             readObject(in.value(), s.objectStart, &s);

@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SYNC {
@@ -44,3 +45,8 @@ extern CScript script;
 // The blanks of the script language: space, tab, line feed, vertical tab, form feed, carriage
 // return. script/initscript.cpp
 bool isBlank(char c);
+// The integer at the start of a word (an optional sign and decimal digits, the rest ignored),
+// held at the int32 limits beyond them; false, and value untouched, when the word does not
+// begin with a number. It reads the option block's start times, and the parser's start times
+// and durations, so that the two always agree. script/initscript.cpp
+bool intOf(std::string_view word, int32_t& value);
