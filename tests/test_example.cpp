@@ -4,7 +4,6 @@
 // ends it.
 #include "script/effect.h"
 #include "script/script.h"
-#include "shell/camera.h"
 #include "shell/init.h"
 #include "shell/timer.h"
 #include "support/glwindow.h"
@@ -30,11 +29,9 @@ protected:
 
     void SetUp() override
     {
-        resetScript();
+        resetShow();
         clearRegistries();
         einit.defaults();
-        camera.init();
-        timer.elapsed = 0;
         addTexture("logo.jpg", logo, 256, 128);
         addTexture("mask.jpg", mask, 256, 128);
         addTexture("sky.jpg", sky, 512, 512);

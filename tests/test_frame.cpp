@@ -6,7 +6,6 @@
 #include "assets/objectloader.h"
 #include "script/effect.h"
 #include "script/script.h"
-#include "shell/camera.h"
 #include "shell/init.h"
 #include "shell/timer.h"
 #include "support/chunkwriter.h"
@@ -73,9 +72,7 @@ protected:
 
     void SetUp() override
     {
-        resetScript();
-        camera.init();
-        timer.elapsed = 0;
+        resetShow();
     }
     void TearDown() override { resetScript(); }
 

@@ -3,7 +3,6 @@
 // from the records it leaves and from the screen.
 #include "script/effect.h"
 #include "script/script.h"
-#include "shell/camera.h"
 #include "shell/timer.h"
 #include "support/glwindow.h"
 #include "support/pixelcheck.h"
@@ -39,9 +38,7 @@ protected:
     static void TearDownTestSuite() { clearRegistries(); }
     void SetUp() override
     {
-        resetScript();
-        camera.init();
-        timer.elapsed = 0;
+        resetShow();
     }
     void TearDown() override { resetScript(); }
 };

@@ -5,6 +5,8 @@
 #include "assets/objectloader.h"
 #include "script/effect.h"
 #include "script/script.h"
+#include "shell/camera.h"
+#include "shell/timer.h"
 
 #include <GL/gl.h>
 #include <vector>
@@ -66,6 +68,13 @@ void resetScript()
     script.scenes.clear();
     script.syncs.clear();
     scene1 = CBezier();
+}
+
+void resetShow()
+{
+    resetScript();
+    camera.init();
+    timer.elapsed = 0;
 }
 
 void addLine(int32_t startTime, const std::string& text)

@@ -23,6 +23,8 @@ void clearObjects();
 // Empties the timeline, the scene list and the sync tracks of the global script, and zeroes
 // scene1.
 void resetScript();
+// resetScript, then the camera at the origin and the clock at 0: a show before its first frame.
+void resetShow();
 // Appends a timeline line with its listed start time, as the option block files it.
 void addLine(int32_t startTime, const std::string& text);
 
